@@ -1,0 +1,39 @@
+# Every folder of a kit, subsystem, test group or benchmark group that holds a
+# CMakeLists.txt is taken in, so a new folder needs no edit of its parent.
+macro(vesperin_add_subdirectories)
+	file(GLOB _vesperin_children LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}
+		${CMAKE_CURRENT_SOURCE_DIR}/*)
+	list(SORT _vesperin_children)
+	foreach(_child ${_vesperin_children})
+		if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${_child}
+				AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${_child}/CMakeLists.txt)
+			add_subdirectory(${_child})
+		endif()
+	endforeach()
+endmacro()
+
+# vesperin_add_test(name SOURCES a.cpp ... LIBS lib ... [NETNS])
+# A NETNS test runs every case in a network namespace of its own with only
+# loopback up, so cases may bind UDP port 514 side by side.
+function(vesperin_add_test name)
+	cmake_parse_arguments(T "NETNS" "" "SOURCES;LIBS" ${ARGN})
+	add_executable(${name} ${T_SOURCES})
+	target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock Threads::Threads)
+	if(NOT "${T_SOURCES}" MATCHES "main\\.cpp")
+		target_link_libraries(${name} PRIVATE GTest::gtest_main)
+	endif()
+	if(T_NETNS)
+		set_target_properties(${name} PROPERTIES
+			CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/scripts/netns-run)
+	endif()
+	gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+endfunction()
+
+# vesperin_add_fuzzer(name SOURCES a.cpp ... LIBS lib ...)
+function(vesperin_add_fuzzer name)
+	cmake_parse_arguments(F "" "" "SOURCES;LIBS" ${ARGN})
+	add_executable(${name} ${F_SOURCES})
+	target_link_libraries(${name} PRIVATE ${F_LIBS})
+	target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+	set_property(GLOBAL APPEND PROPERTY VESPERIN_FUZZERS ${name})
+endfunction()
