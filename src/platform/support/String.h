@@ -101,7 +101,8 @@ public:
 			int				ICompare(const char* string, int32 length) const;
 
 			// The Find methods answer a byte offset, or B_ERROR when not found.
-			// FindLast's fromOffset is where the backward search starts.
+			// A string FindLast finds matches that end at beforeOffset at the
+			// latest; a character FindLast searches back from beforeOffset on.
 			int32			FindFirst(const BString& string) const;
 			int32			FindFirst(const char* string) const;
 			int32			FindFirst(const BString& string, int32 fromOffset) const;
