@@ -1,0 +1,272 @@
+#ifndef _INTERFACE_INTERFACE_DEFS_H
+#define _INTERFACE_INTERFACE_DEFS_H
+
+#include <interface/GraphicsDefs.h>
+#include <support/SupportDefs.h>
+
+// Key bytes: the "byte" of a B_KEY_DOWN message and the first of its "bytes".
+enum {
+	B_BACKSPACE			= 0x08,
+	B_RETURN			= 0x0a,
+	B_ENTER				= 0x0a,
+	B_SPACE				= 0x20,
+	B_TAB				= 0x09,
+	B_ESCAPE			= 0x1b,
+	B_SUBSTITUTE		= 0x1a,
+	B_LEFT_ARROW		= 0x1c,
+	B_RIGHT_ARROW		= 0x1d,
+	B_UP_ARROW			= 0x1e,
+	B_DOWN_ARROW		= 0x1f,
+	B_INSERT			= 0x05,
+	B_DELETE			= 0x7f,
+	B_HOME				= 0x01,
+	B_END				= 0x04,
+	B_PAGE_UP			= 0x0b,
+	B_PAGE_DOWN			= 0x0c,
+	B_FUNCTION_KEY		= 0x10
+};
+
+// The "key" of a B_FUNCTION_KEY press.
+enum {
+	B_F1_KEY			= 0x02,
+	B_F2_KEY			= 0x03,
+	B_F3_KEY			= 0x04,
+	B_F4_KEY			= 0x05,
+	B_F5_KEY			= 0x06,
+	B_F6_KEY			= 0x07,
+	B_F7_KEY			= 0x08,
+	B_F8_KEY			= 0x09,
+	B_F9_KEY			= 0x0a,
+	B_F10_KEY			= 0x0b,
+	B_F11_KEY			= 0x0c,
+	B_F12_KEY			= 0x0d,
+	B_PRINT_KEY			= 0x0e,
+	B_SCROLL_KEY		= 0x0f,
+	B_PAUSE_KEY			= 0x10
+};
+
+// The "modifiers" of input messages. On a PC keyboard Ctrl is the command
+// key (so Ctrl+Q quits), Alt the control key and the logo key the option key.
+enum {
+	B_SHIFT_KEY			= 0x00000001,
+	B_COMMAND_KEY		= 0x00000002,
+	B_CONTROL_KEY		= 0x00000004,
+	B_CAPS_LOCK			= 0x00000008,
+	B_SCROLL_LOCK		= 0x00000010,
+	B_NUM_LOCK			= 0x00000020,
+	B_OPTION_KEY		= 0x00000040,
+	B_MENU_KEY			= 0x00000080,
+	B_LEFT_SHIFT_KEY	= 0x00000100,
+	B_RIGHT_SHIFT_KEY	= 0x00000200,
+	B_LEFT_COMMAND_KEY	= 0x00000400,
+	B_RIGHT_COMMAND_KEY	= 0x00000800,
+	B_LEFT_CONTROL_KEY	= 0x00001000,
+	B_RIGHT_CONTROL_KEY	= 0x00002000,
+	B_LEFT_OPTION_KEY	= 0x00004000,
+	B_RIGHT_OPTION_KEY	= 0x00008000
+};
+
+// The "buttons" of mouse messages.
+enum {
+	B_PRIMARY_MOUSE_BUTTON		= 0x01,
+	B_SECONDARY_MOUSE_BUTTON	= 0x02,
+	B_TERTIARY_MOUSE_BUTTON		= 0x04
+};
+
+// The transit argument of BView::MouseMoved.
+enum {
+	B_ENTERED_VIEW = 0,
+	B_INSIDE_VIEW,
+	B_EXITED_VIEW,
+	B_OUTSIDE_VIEW
+};
+
+// BView::SetMouseEventMask and SetEventMask.
+enum {
+	B_POINTER_EVENTS	= 0x00000001,
+	B_KEYBOARD_EVENTS	= 0x00000002
+};
+
+enum {
+	B_LOCK_WINDOW_FOCUS		= 0x00000001,
+	B_SUSPEND_VIEW_FOCUS	= 0x00000002,
+	B_NO_POINTER_HISTORY	= 0x00000004
+};
+
+// Resizing modes: how a view's left, top, right and bottom edges follow its
+// parent when the parent is resized. Each edge sits in four bits of
+// _rule_(left, top, right, bottom) and follows the parent's left/top, right/
+// bottom or centre; 0 keeps it in place (the same as following left/top).
+enum {
+	_VIEW_TOP_		= 1,
+	_VIEW_LEFT_		= 2,
+	_VIEW_BOTTOM_	= 3,
+	_VIEW_RIGHT_	= 4,
+	_VIEW_CENTER_	= 5
+};
+
+constexpr uint32 _rule_(uint32 left, uint32 top, uint32 right, uint32 bottom)
+{
+	return (left << 12) | (top << 8) | (right << 4) | bottom;
+}
+
+enum : uint32 {
+	B_FOLLOW_NONE			= 0,
+	B_FOLLOW_ALL_SIDES		= _rule_(_VIEW_LEFT_, _VIEW_TOP_, _VIEW_RIGHT_, _VIEW_BOTTOM_),
+	B_FOLLOW_ALL			= B_FOLLOW_ALL_SIDES,
+	B_FOLLOW_LEFT			= _rule_(_VIEW_LEFT_, 0, _VIEW_LEFT_, 0),
+	B_FOLLOW_RIGHT			= _rule_(_VIEW_RIGHT_, 0, _VIEW_RIGHT_, 0),
+	B_FOLLOW_LEFT_RIGHT		= _rule_(_VIEW_LEFT_, 0, _VIEW_RIGHT_, 0),
+	B_FOLLOW_H_CENTER		= _rule_(_VIEW_CENTER_, 0, _VIEW_CENTER_, 0),
+	B_FOLLOW_TOP			= _rule_(0, _VIEW_TOP_, 0, _VIEW_TOP_),
+	B_FOLLOW_BOTTOM			= _rule_(0, _VIEW_BOTTOM_, 0, _VIEW_BOTTOM_),
+	B_FOLLOW_TOP_BOTTOM		= _rule_(0, _VIEW_TOP_, 0, _VIEW_BOTTOM_),
+	B_FOLLOW_V_CENTER		= _rule_(0, _VIEW_CENTER_, 0, _VIEW_CENTER_)
+};
+
+// View flags.
+enum : uint32 {
+	B_FULL_UPDATE_ON_RESIZE	= 0x80000000UL,	// a resize invalidates the whole view
+	B_WILL_DRAW				= 0x20000000UL,	// Draw() is called in update passes
+	B_PULSE_NEEDED			= 0x10000000UL,	// Pulse() is called at the window's pulse rate
+	B_NAVIGABLE_JUMP		= 0x08000000UL,
+	B_FRAME_EVENTS			= 0x04000000UL,	// FrameMoved() and FrameResized() are called
+	B_NAVIGABLE				= 0x02000000UL,	// Tab reaches the view
+	B_SUBPIXEL_PRECISE		= 0x01000000UL,
+	B_DRAW_ON_CHILDREN		= 0x00800000UL,	// DrawAfterChildren() is called
+	B_INPUT_METHOD_AWARE	= 0x00400000UL
+};
+
+// Window types: each is a look and a feel.
+enum window_type {
+	B_UNTYPED_WINDOW	= 0,
+	B_TITLED_WINDOW		= 1,
+	B_MODAL_WINDOW		= 3,
+	B_DOCUMENT_WINDOW	= 11,
+	B_BORDERED_WINDOW	= 20,
+	B_FLOATING_WINDOW	= 21
+};
+
+enum window_look {
+	B_BORDERED_WINDOW_LOOK	= 20,	// a thin border, no title: popups
+	B_NO_BORDER_WINDOW_LOOK	= 19,
+	B_TITLED_WINDOW_LOOK	= 1,
+	B_DOCUMENT_WINDOW_LOOK	= 11,
+	B_MODAL_WINDOW_LOOK		= 3,
+	B_FLOATING_WINDOW_LOOK	= 7
+};
+
+enum window_feel {
+	B_NORMAL_WINDOW_FEEL			= 0,
+	B_MODAL_SUBSET_WINDOW_FEEL		= 2,
+	B_MODAL_APP_WINDOW_FEEL			= 1,	// while shown, the application's other windows take no input
+	B_MODAL_ALL_WINDOW_FEEL			= 3,
+	B_FLOATING_SUBSET_WINDOW_FEEL	= 5,
+	B_FLOATING_APP_WINDOW_FEEL		= 4,	// stays above the application's windows
+	B_FLOATING_ALL_WINDOW_FEEL		= 6
+};
+
+// Window flags.
+enum : uint32 {
+	B_NOT_MOVABLE				= 0x00000001,
+	B_NOT_CLOSABLE				= 0x00000020,
+	B_NOT_ZOOMABLE				= 0x00000040,
+	B_NOT_MINIMIZABLE			= 0x00004000,
+	B_NOT_RESIZABLE				= 0x00000002,
+	B_NOT_H_RESIZABLE			= 0x00000004,
+	B_NOT_V_RESIZABLE			= 0x00000008,
+	B_AVOID_FRONT				= 0x00000080,
+	B_AVOID_FOCUS				= 0x00002000,
+	B_WILL_ACCEPT_FIRST_CLICK	= 0x00000010,
+	B_OUTLINE_RESIZE			= 0x00001000,
+	B_NO_WORKSPACE_ACTIVATION	= 0x00000100,
+	B_NOT_ANCHORED_ON_ACTIVATE	= 0x00020000,
+	B_ASYNCHRONOUS_CONTROLS		= 0x00080000,
+	B_QUIT_ON_WINDOW_CLOSE		= 0x00100000
+};
+
+// Workspaces: there is one, and B_CURRENT_WORKSPACE means it.
+#define B_CURRENT_WORKSPACE	0
+#define B_ALL_WORKSPACES	0xffffffff
+
+int32 count_workspaces();
+int32 current_workspace();
+void activate_workspace(int32 workspace);
+
+enum alignment {
+	B_ALIGN_LEFT,
+	B_ALIGN_RIGHT,
+	B_ALIGN_CENTER
+};
+
+enum vertical_alignment {
+	B_ALIGN_TOP = 0x10,
+	B_ALIGN_MIDDLE = 0x20,
+	B_ALIGN_BOTTOM = 0x30,
+	B_ALIGN_NO_VERTICAL = -1
+};
+
+enum orientation {
+	B_HORIZONTAL,
+	B_VERTICAL
+};
+
+enum border_style {
+	B_PLAIN_BORDER,
+	B_FANCY_BORDER,
+	B_NO_BORDER
+};
+
+enum button_width {
+	B_WIDTH_AS_USUAL,
+	B_WIDTH_FROM_WIDEST,
+	B_WIDTH_FROM_LABEL
+};
+
+// The system's colours, by role.
+enum color_which {
+	B_PANEL_BACKGROUND_COLOR = 1,
+	B_MENU_BACKGROUND_COLOR = 2,
+	B_WINDOW_TAB_COLOR = 3,
+	B_KEYBOARD_NAVIGATION_COLOR = 4,
+	B_DESKTOP_COLOR = 5,
+	B_MENU_SELECTION_BACKGROUND_COLOR = 6,
+	B_MENU_ITEM_TEXT_COLOR = 7,
+	B_MENU_SELECTED_ITEM_TEXT_COLOR = 8,
+	B_PANEL_TEXT_COLOR = 10,
+	B_DOCUMENT_BACKGROUND_COLOR = 11,
+	B_DOCUMENT_TEXT_COLOR = 12,
+	B_CONTROL_BACKGROUND_COLOR = 13,
+	B_CONTROL_TEXT_COLOR = 14,
+	B_CONTROL_BORDER_COLOR = 15,
+	B_CONTROL_HIGHLIGHT_COLOR = 16,
+	B_TOOL_TIP_BACKGROUND_COLOR = 20,
+	B_TOOL_TIP_TEXT_COLOR = 21
+};
+
+// The colour of a role: the panel grey (216, 216, 216), black text, white
+// documents, the blue keyboard mark, ...
+rgb_color ui_color(color_which which);
+
+// Colour arithmetic used by the grey look: tint > 1 darkens, < 1 lightens.
+#define B_LIGHTEN_MAX_TINT	0.0f
+#define B_DARKEN_MAX_TINT	2.0f
+#define B_LIGHTEN_2_TINT	0.385f
+#define B_LIGHTEN_1_TINT	0.590f
+#define B_NO_TINT			1.0f
+#define B_DARKEN_1_TINT		1.147f
+#define B_DARKEN_2_TINT		1.295f
+#define B_DARKEN_3_TINT		1.407f
+#define B_DARKEN_4_TINT		1.555f
+#define B_DISABLED_LABEL_TINT	B_DARKEN_3_TINT
+#define B_HIGHLIGHT_BACKGROUND_TINT	B_DARKEN_2_TINT
+#define B_DISABLED_MARK_TINT	B_LIGHTEN_2_TINT
+
+rgb_color tint_color(rgb_color color, float tint);
+
+// The modifier keys held now, and the time between two clicks that count as
+// a double click.
+uint32 modifiers();
+status_t get_click_speed(bigtime_t* speed);
+
+#endif
