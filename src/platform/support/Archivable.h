@@ -32,6 +32,8 @@ bool validate_instantiation(BMessage* from, const char* className);
 
 // The function registered for className, or NULL.
 instantiation_func find_instantiation_func(const char* className);
+// The function for the first class the archive names that has one, or NULL.
+instantiation_func find_instantiation_func(BMessage* archive);
 
 // Registers func as the maker of className's objects (there are no add-on
 // images to search); false when the name is taken or an argument is NULL.
@@ -40,7 +42,7 @@ bool register_instantiation_func(const char* className, instantiation_func func)
 // Registers a class's static Instantiate at start-up; put it in the class's
 // .cpp at file scope: B_REGISTER_ARCHIVABLE(DBView);
 #define B_REGISTER_ARCHIVABLE(className) \
-	static const bool _kRegistered##className \
+	[[maybe_unused]] static const bool _kRegistered##className \
 		= register_instantiation_func(#className, &className::Instantiate)
 
 #endif
