@@ -1,0 +1,24 @@
+#ifndef _SYSLOG_DATAGRAM_FIELDS_H
+#define _SYSLOG_DATAGRAM_FIELDS_H
+
+#include <syslog/SyslogDefs.h>
+
+// The six fields of an entry list row, cut from a normalized datagram text.
+struct DatagramFields {
+	static constexpr size_t kTimestampSize = 16;	// "Mmm dd hh:mm:ss"
+	static constexpr size_t kProcessLength = 31;
+
+	char	timestamp[kTimestampSize];
+	int		facility;
+	int		severity;
+	char	origin[kDatagramTextSize + 1];
+	char	process[kProcessLength + 1];
+	char	message[kDatagramTextSize + 1];
+};
+
+// Cuts text at the fixed positions of the normalized header form; never
+// fails: a text that ends early gives empty fields. Reads at most
+// kDatagramTextSize characters of text and does not change it.
+void CutDatagram(const char* text, DatagramFields* fields);
+
+#endif
