@@ -32,6 +32,7 @@ struct entry_ref {
 			char*				name;		// owned
 
 private:
+	friend class BDirectory;
 	friend class BEntry;
 	friend class BPath;
 
@@ -87,6 +88,7 @@ private:
 	friend class BPath;
 
 			status_t			_SetToRealPath(const std::string& path, bool traverse);
+			status_t			_RenameTo(const std::string& target, bool clobber);
 			const std::string&	_RealPath() const { return fPath; }
 
 	virtual	status_t			_SetStat(const struct stat& st, uint32 what) override;

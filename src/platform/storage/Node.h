@@ -42,6 +42,8 @@ public:
 protected:
 	// Opens the node at an already mapped path with POSIX open flags.
 			status_t			_Open(const std::string& realPath, int openFlags);
+	// Unsets the node and keeps status as its init status.
+			status_t			_Fail(status_t status);
 	// The mapped path for each way of naming a node.
 	static	status_t			_PathFor(const entry_ref* ref, std::string* realPath);
 	static	status_t			_PathFor(const BEntry* entry, std::string* realPath);

@@ -7,7 +7,13 @@
 
 class BDirectory;
 class BEntry;
+class BPath;
 struct entry_ref;
+
+namespace BPrivate {
+// Sets path to a path of this system as it is, without mapping it.
+status_t SetRealPath(BPath* path, const std::string& realPath);
+}
 
 // An absolute path of this system. Platform paths are mapped when they come
 // in, so Path() gives the real path, the one a user sees. A path is
@@ -50,7 +56,7 @@ public:
 			BPath&				operator=(const char* path);
 
 private:
-	friend class BEntry;
+	friend status_t BPrivate::SetRealPath(BPath* path, const std::string& realPath);
 
 	// realPath is already mapped.
 			status_t			_SetToReal(const std::string& realPath, const char* leaf,
