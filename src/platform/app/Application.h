@@ -71,6 +71,7 @@ private:
 	};
 
 			void			_InitData(const char* signature, status_t* error);
+	static	int32			_ThreadEntry(void* application);
 			void			_AddWindow(BWindow* window, BLooper* looper);
 			void			_RemoveWindow(BWindow* window);
 			bool			_QuitAllWindows();
@@ -78,6 +79,7 @@ private:
 
 			std::string		fSignature;
 			status_t		fInitError;
+			thread_id		fMainThread;
 			bool			fReadyToRunDone;
 			bool			fQuitBeforeRun;
 	mutable	std::mutex		fWindowsLock;

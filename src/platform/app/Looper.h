@@ -61,7 +61,8 @@ public:
 			void			SetPreferredHandler(BHandler* handler);
 
 	// Starts the looper's thread, named after the looper; answers its id.
-	// The caller must hold the lock, which the looper's thread takes over.
+	// A new looper is not locked; the loop handles its first message as
+	// soon as the lock is free.
 	virtual	thread_id		Run();
 	// From the looper's thread: the loop ends after the current message and
 	// the looper deletes itself. From another thread (lock held): the lock
@@ -95,6 +96,11 @@ private:
 			bigtime_t		_PulseRate() const;
 
 			status_t		_Lock(bigtime_t timeout);
+	// Spawns and resumes the looper's thread running entry.
+			thread_id		_Start(thread_func entry);
+	// Queues the loop's end behind what is waiting, gives up this thread's
+	// hold of the lock and waits until the loop has ended.
+			void			_PostQuitAndWait();
 			void			_Loop();
 	static	int32			_ThreadEntry(void* looper);
 			BHandler*		_TargetFor(BMessage* message);
@@ -103,7 +109,7 @@ private:
 
 			std::shared_ptr<BLocker> fLock;
 			std::shared_ptr<BPrivate::LoopState> fLoopState;
-			std::unique_ptr<BMessageQueue> fQueue;
+			std::shared_ptr<BMessageQueue> fQueue;	// messengers may hold it briefly
 			std::vector<BHandler*> fHandlers;	// not owned
 			BHandler*		fPreferredHandler;	// not owned
 			BMessage*		fCurrentMessage;	// owned until detached

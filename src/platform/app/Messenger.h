@@ -1,12 +1,16 @@
 #ifndef _APP_MESSENGER_H
 #define _APP_MESSENGER_H
 
+#include <memory>
+
 #include <kernel/OS.h>
 #include <support/SupportDefs.h>
 
 class BHandler;
 class BLooper;
 class BMessage;
+
+namespace BPrivate { class MessageDelivery; }
 
 // An address of a handler in a looper of this process. It holds tokens, not
 // pointers: once its target is gone it answers B_BAD_HANDLER.
@@ -62,7 +66,12 @@ private:
 	friend class BApplication;
 	friend class BLooper;
 
-			void			_SetTo(const BLooper* looper, const BHandler* handler);
+			status_t		_SetTo(const BLooper* looper, const BHandler* handler);
+	// Queues a copy of message, carrying delivery, at the target; with a
+	// reply, waits up to replyTimeout for the answer.
+			status_t		_Deliver(const BMessage& message,
+								std::shared_ptr<BPrivate::MessageDelivery> delivery,
+								BMessage* reply, bigtime_t replyTimeout) const;
 
 			int32			fLooperToken;
 			int32			fHandlerToken;	// kPreferredTarget: the looper's preferred one

@@ -1,0 +1,99 @@
+#include <app/QuitSignals.h>
+
+#include <atomic>
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <app/AppDefs.h>
+#include <app/Application.h>
+
+namespace BPrivate {
+
+namespace {
+
+const int kSignals[] = { SIGINT, SIGTERM, SIGHUP };
+const char kStopWatching = 0;
+const char kQuitRequested = 1;
+
+// The handler's only state; a lock-free atomic is safe in a handler.
+std::atomic<int> sSignalPipe{-1};
+
+}	// namespace
+
+
+QuitSignals::QuitSignals()
+	:
+	fPipe{-1, -1},
+	fStatus(B_OK)
+{
+	if (pipe2(fPipe, O_CLOEXEC) != 0) {
+		fStatus = status_from_errno(errno);
+		return;
+	}
+	// A full pipe already holds a quit request; the handler must not block.
+	fcntl(fPipe[1], F_SETFL, O_NONBLOCK);
+	sSignalPipe = fPipe[1];
+
+	fWatcher = std::thread(&QuitSignals::_Watch, this);
+
+	struct sigaction action = {};
+	action.sa_handler = &QuitSignals::_Handler;
+	sigemptyset(&action.sa_mask);
+	action.sa_flags = SA_RESTART;
+	for (size_t i = 0; i < sizeof(kSignals) / sizeof(kSignals[0]); i++)
+		sigaction(kSignals[i], &action, &fFormer[i]);
+}
+
+
+QuitSignals::~QuitSignals()
+{
+	if (fStatus != B_OK)
+		return;
+	for (size_t i = 0; i < sizeof(kSignals) / sizeof(kSignals[0]); i++)
+		sigaction(kSignals[i], &fFormer[i], NULL);
+	sSignalPipe = -1;
+
+	// The watcher drains the pipe, so a full one empties soon.
+	char stop = kStopWatching;
+	while (write(fPipe[1], &stop, 1) < 0 && (errno == EINTR || errno == EAGAIN))
+		usleep(1000);
+	fWatcher.join();
+	close(fPipe[0]);
+	close(fPipe[1]);
+}
+
+
+status_t QuitSignals::InitCheck() const
+{
+	return fStatus;
+}
+
+
+void QuitSignals::_Handler(int signal)
+{
+	int savedErrno = errno;
+	int fd = sSignalPipe;
+	if (fd >= 0) {
+		char request = kQuitRequested;
+		ssize_t written = write(fd, &request, 1);
+		(void)written;
+	}
+	errno = savedErrno;
+}
+
+
+void QuitSignals::_Watch()
+{
+	for (;;) {
+		char byte;
+		ssize_t got = read(fPipe[0], &byte, 1);
+		if (got < 0 && errno == EINTR)
+			continue;
+		if (got <= 0 || byte == kStopWatching)
+			return;
+		be_app_messenger.SendMessage(B_QUIT_REQUESTED);
+	}
+}
+
+}	// namespace BPrivate

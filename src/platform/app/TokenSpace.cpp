@@ -1,0 +1,185 @@
+#include <app/TokenSpace.h>
+
+#include <kernel/OS.h>
+#include <support/Locker.h>
+
+namespace BPrivate {
+
+TokenSpace& TokenSpace::Default()
+{
+	// Never destroyed: handlers in static objects may outlive any order of
+	// static destruction.
+	static TokenSpace* space = new TokenSpace;
+	return *space;
+}
+
+
+int32 TokenSpace::AddHandler(BHandler* handler)
+{
+	std::lock_guard<std::mutex> guard(fMutex);
+	int32 token = fNextToken++;
+	fHandlers[token] = HandlerEntry{handler, NULL};
+	return token;
+}
+
+
+void TokenSpace::RemoveHandler(int32 token)
+{
+	std::lock_guard<std::mutex> guard(fMutex);
+	fHandlers.erase(token);
+}
+
+
+void TokenSpace::SetHandlerLooper(int32 token, BLooper* looper)
+{
+	std::lock_guard<std::mutex> guard(fMutex);
+	auto found = fHandlers.find(token);
+	if (found != fHandlers.end())
+		found->second.looper = looper;
+}
+
+
+void TokenSpace::AddLooper(int32 token, BLooper* looper,
+	std::shared_ptr<BLocker> lock, std::shared_ptr<BMessageQueue> queue)
+{
+	std::lock_guard<std::mutex> guard(fMutex);
+	fLoopers[token] = LooperEntry{looper, std::move(lock), std::move(queue), -1};
+	fLooperTokens[looper] = token;
+}
+
+
+void TokenSpace::RemoveLooper(int32 token)
+{
+	std::lock_guard<std::mutex> guard(fMutex);
+	auto found = fLoopers.find(token);
+	if (found == fLoopers.end())
+		return;
+	auto thread = fThreads.find(found->second.thread);
+	if (thread != fThreads.end() && thread->second == found->second.looper)
+		fThreads.erase(thread);
+	fLooperTokens.erase(found->second.looper);
+	fLoopers.erase(found);
+}
+
+
+void TokenSpace::SetLooperThread(int32 token, thread_id thread)
+{
+	std::lock_guard<std::mutex> guard(fMutex);
+	auto found = fLoopers.find(token);
+	if (found == fLoopers.end())
+		return;
+	if (found->second.thread >= 0)
+		fThreads.erase(found->second.thread);
+	found->second.thread = thread;
+	if (thread >= 0)
+		fThreads[thread] = found->second.looper;
+}
+
+
+BLooper* TokenSpace::LooperFor(int32 looperToken) const
+{
+	std::lock_guard<std::mutex> guard(fMutex);
+	auto found = fLoopers.find(looperToken);
+	return found != fLoopers.end() ? found->second.looper : NULL;
+}
+
+
+BHandler* TokenSpace::HandlerFor(int32 looperToken, int32 handlerToken) const
+{
+	std::lock_guard<std::mutex> guard(fMutex);
+	auto looper = fLoopers.find(looperToken);
+	auto handler = fHandlers.find(handlerToken);
+	if (looper == fLoopers.end() || handler == fHandlers.end()
+		|| handler->second.looper != looper->second.looper)
+		return NULL;
+	return handler->second.handler;
+}
+
+
+BLooper* TokenSpace::LooperForThread(thread_id thread) const
+{
+	std::lock_guard<std::mutex> guard(fMutex);
+	auto found = fThreads.find(thread);
+	return found != fThreads.end() ? found->second : NULL;
+}
+
+
+bool TokenSpace::IsLooperAlive(const BLooper* looper) const
+{
+	std::lock_guard<std::mutex> guard(fMutex);
+	return fLooperTokens.find(looper) != fLooperTokens.end();
+}
+
+
+thread_id TokenSpace::LooperThread(int32 looperToken) const
+{
+	std::lock_guard<std::mutex> guard(fMutex);
+	auto found = fLoopers.find(looperToken);
+	return found != fLoopers.end() ? found->second.thread : -1;
+}
+
+
+std::shared_ptr<BMessageQueue> TokenSpace::QueueFor(int32 looperToken) const
+{
+	std::lock_guard<std::mutex> guard(fMutex);
+	auto found = fLoopers.find(looperToken);
+	if (found == fLoopers.end())
+		return NULL;
+	return found->second.queue;
+}
+
+
+status_t TokenSpace::LockLooper(const BLooper* looper, bigtime_t timeout)
+{
+	int32 token;
+	std::shared_ptr<BLocker> lock;
+	{
+		std::lock_guard<std::mutex> guard(fMutex);
+		auto found = fLooperTokens.find(looper);
+		if (found == fLooperTokens.end())
+			return B_BAD_VALUE;
+		token = found->second;
+		lock = fLoopers[token].lock;
+	}
+	return _Lock(token, std::move(lock), timeout);
+}
+
+
+status_t TokenSpace::LockLooper(int32 looperToken, bigtime_t timeout)
+{
+	std::shared_ptr<BLocker> lock;
+	{
+		std::lock_guard<std::mutex> guard(fMutex);
+		auto found = fLoopers.find(looperToken);
+		if (found == fLoopers.end())
+			return B_BAD_VALUE;
+		lock = found->second.lock;
+	}
+	return _Lock(looperToken, std::move(lock), timeout);
+}
+
+
+status_t TokenSpace::_Lock(int32 looperToken, std::shared_ptr<BLocker> lock,
+	bigtime_t timeout)
+{
+	// The lock outlives its looper through the shared pointer, so waiting on
+	// it is safe even while the looper is being deleted.
+	status_t status = timeout == B_INFINITE_TIMEOUT
+		? (lock->Lock() ? B_OK : B_ERROR) : lock->LockWithTimeout(timeout);
+	if (status != B_OK)
+		return status == B_ERROR ? B_BAD_VALUE : status;
+
+	bool alive;
+	{
+		std::lock_guard<std::mutex> guard(fMutex);
+		auto found = fLoopers.find(looperToken);
+		alive = found != fLoopers.end() && found->second.lock == lock;
+	}
+	if (!alive) {
+		lock->Unlock();
+		return B_BAD_VALUE;
+	}
+	return B_OK;
+}
+
+}	// namespace BPrivate
