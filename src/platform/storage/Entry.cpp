@@ -15,8 +15,6 @@
 using namespace BPrivate;
 
 
-// #pragma mark - entry_ref
-
 entry_ref::entry_ref()
 	:
 	device(-1),
@@ -124,8 +122,6 @@ status_t get_ref_for_path(const char* path, entry_ref* ref)
 }
 
 
-// #pragma mark - BEntry
-
 BEntry::BEntry()
 	:
 	fCStatus(B_NO_INIT)
@@ -198,9 +194,7 @@ status_t BEntry::GetStat(struct stat* st) const
 
 status_t BEntry::SetTo(const BDirectory* dir, const char* path, bool traverse)
 {
-	if (dir == NULL)
-		return fCStatus = B_BAD_VALUE;
-	if (dir->InitCheck() != B_OK) {
+	if (dir == NULL || dir->InitCheck() != B_OK) {
 		Unset();
 		return fCStatus = B_BAD_VALUE;
 	}
