@@ -74,8 +74,9 @@ public:
 			ssize_t			FlattenedSize() const;
 			status_t		Flatten(char* buffer, ssize_t size) const;
 			status_t		Flatten(BDataIO* stream, ssize_t* size = NULL) const;
-	// Trusts the size written in the bytes' header; Unflatten(buffer, size)
-	// reads no more than size bytes.
+	// Unflatten(buffer) reads as far as the bytes say; bytes from outside
+	// go through Unflatten(buffer, size), which reads no more than size
+	// bytes. Bytes after the message are not looked at.
 			status_t		Unflatten(const char* flatBuffer);
 			status_t		Unflatten(const char* flatBuffer, ssize_t size);
 			status_t		Unflatten(BDataIO* stream);
@@ -242,15 +243,32 @@ private:
 								const void** data, ssize_t* numBytes) const;
 			status_t		_FindFixed(const char* name, type_code type, int32 index,
 								void* value, size_t size) const;
-			status_t		_ValidateItem(type_code type, const void* data,
-								ssize_t numBytes) const;
 			status_t		_Add(const char* name, type_code type, const void* data,
 								size_t numBytes, bool fixedSize, int32 numItems);
 			status_t		_Replace(const char* name, type_code type, int32 index,
 								const void* data, size_t numBytes);
 			void			_RemoveField(size_t fieldIndex);
-			status_t		_Parse(const char* buffer, size_t size);
+
+	// The format (MessageFlattening.cpp)
+	static	size_t			_HeaderSize();
 	static	size_t			_FieldSize(const Field& field);
+	static	size_t			_KnownItemSize(type_code type);
+	static	bool			_IsVariableType(type_code type);
+	// For AddData and ReplaceData: B_BAD_VALUE for bytes that the flattened
+	// form would not hold as an item of type (depth is the item's nesting
+	// level when it is a message).
+	static	status_t		_CheckItem(type_code type, const void* data, size_t size,
+								int32 depth);
+	static	bool			_IsValidItem(type_code type, const char* data, size_t size,
+								int32 depth);
+	static	status_t		_CheckFieldHeader(const char* header, Field* field,
+								uint64* dataSize, uint32* nameLength);
+	static	status_t		_TakeItems(Field* field, const char* data, uint64 dataSize,
+								int32 depth, bool keep);
+	static	status_t		_Parse(const char* buffer, size_t size, int32 depth,
+								uint32* what, std::vector<Field>* fields,
+								size_t* flattenedSize, size_t* consumed);
+	static	void			_WriteFieldHeader(char* out, const Field& field);
 
 			std::vector<Field> fFields;
 			size_t			fFlattenedSize;
