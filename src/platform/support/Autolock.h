@@ -4,13 +4,15 @@
 #include <app/Looper.h>
 #include <support/Locker.h>
 
-// Holds a BLocker or a BLooper's lock for the life of a scope.
+// Holds a BLocker or a BLooper's lock for the life of a scope. The unlock
+// goes through a function chosen by the constructor, so that code using it
+// with a BLocker only needs no application kit.
 class BAutolock {
 public:
 	BAutolock(BLocker* locker)
 		:
-		fLocker(locker),
-		fLooper(NULL),
+		fTarget(locker),
+		fUnlock(&_UnlockLocker),
 		fIsLocked(locker != NULL && locker->Lock())
 	{
 	}
@@ -23,8 +25,8 @@ public:
 
 	BAutolock(BLooper* looper)
 		:
-		fLocker(NULL),
-		fLooper(looper),
+		fTarget(looper),
+		fUnlock(&_UnlockLooper),
 		fIsLocked(looper != NULL && looper->Lock())
 	{
 	}
@@ -44,19 +46,26 @@ public:
 		if (!fIsLocked)
 			return;
 		fIsLocked = false;
-		if (fLocker != NULL)
-			fLocker->Unlock();
-		else
-			fLooper->Unlock();
+		fUnlock(fTarget);
 	}
 
 private:
 	BAutolock(const BAutolock&) = delete;
 	BAutolock& operator=(const BAutolock&) = delete;
 
-	BLocker*	fLocker;
-	BLooper*	fLooper;
-	bool		fIsLocked;
+	static void _UnlockLocker(void* locker)
+	{
+		static_cast<BLocker*>(locker)->Unlock();
+	}
+
+	static void _UnlockLooper(void* looper)
+	{
+		static_cast<BLooper*>(looper)->Unlock();
+	}
+
+	void*	fTarget;
+	void	(*fUnlock)(void*);
+	bool	fIsLocked;
 };
 
 #endif
