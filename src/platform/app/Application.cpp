@@ -117,7 +117,9 @@ void BApplication::_InitData(const char* signature, status_t* error)
 
 	be_app = this;
 	be_app_messenger._SetTo(this, NULL);
-	fQuitSignals = std::make_unique<BPrivate::QuitSignals>();
+	fQuitSignals = std::make_unique<BPrivate::QuitSignals>(be_app_messenger);
+	if (fSingleLaunch != NULL)
+		fSingleLaunch->Serve(be_app_messenger);
 
 	int32 argc = 0;
 	arguments.FindInt32("argc", &argc);

@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <app/AppDefs.h>
-#include <app/Application.h>
 
 namespace BPrivate {
 
@@ -22,9 +21,10 @@ std::atomic<int> sSignalPipe{-1};
 }	// namespace
 
 
-QuitSignals::QuitSignals()
+QuitSignals::QuitSignals(const BMessenger& target)
 	:
 	fPipe{-1, -1},
+	fTarget(target),
 	fStatus(B_OK)
 {
 	if (pipe2(fPipe, O_CLOEXEC) != 0) {
@@ -92,7 +92,7 @@ void QuitSignals::_Watch()
 			continue;
 		if (got <= 0 || byte == kStopWatching)
 			return;
-		be_app_messenger.SendMessage(B_QUIT_REQUESTED);
+		fTarget.SendMessage(B_QUIT_REQUESTED);
 	}
 }
 

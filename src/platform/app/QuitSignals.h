@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <thread>
 
+#include <app/Messenger.h>
 #include <support/SupportDefs.h>
 
 namespace BPrivate {
@@ -13,7 +14,8 @@ namespace BPrivate {
 // The handler only writes a byte to a pipe; a watcher thread posts.
 class QuitSignals {
 public:
-							QuitSignals();
+	// Posts the quit requests to target.
+							QuitSignals(const BMessenger& target);
 	// Puts the former handlers back.
 							~QuitSignals();
 
@@ -26,6 +28,7 @@ private:
 			int				fPipe[2];
 			struct sigaction fFormer[3];
 			std::thread		fWatcher;
+			BMessenger		fTarget;
 			status_t		fStatus;
 };
 

@@ -13,7 +13,6 @@
 #include <vector>
 
 #include <app/AppDefs.h>
-#include <app/Application.h>
 #include <app/Message.h>
 #include <kernel/OS.h>
 #include <support/DataIO.h>
@@ -126,8 +125,15 @@ status_t SingleLaunch::Claim(const BMessage& handOver)
 	fLockFd = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
 	if (fLockFd < 0)
 		return status_from_errno(errno);
-	if (flock(fLockFd, LOCK_EX | LOCK_NB) == 0)
-		return _Listen();
+	if (flock(fLockFd, LOCK_EX | LOCK_NB) == 0) {
+		status_t status = _Listen();
+		// A lock without a socket would only make later starts wait.
+		if (status != B_OK) {
+			close(fLockFd);
+			fLockFd = -1;
+		}
+		return status;
+	}
 
 	status_t status = errno == EWOULDBLOCK ? B_ALREADY_RUNNING : status_from_errno(errno);
 	close(fLockFd);
@@ -179,11 +185,23 @@ status_t SingleLaunch::_Listen()
 		fListenFd = -1;
 		return status;
 	}
-	if (pipe2(fStopPipe, O_CLOEXEC) != 0)
-		return status_from_errno(errno);
-
-	fListener = std::thread(&SingleLaunch::_Serve, this);
+	if (pipe2(fStopPipe, O_CLOEXEC) != 0) {
+		status_t status = status_from_errno(errno);
+		close(fListenFd);
+		fListenFd = -1;
+		unlink(fSocketPath.c_str());
+		return status;
+	}
 	return B_OK;
+}
+
+
+void SingleLaunch::Serve(const BMessenger& target)
+{
+	if (fListenFd < 0 || fListener.joinable())
+		return;
+	fTarget = target;
+	fListener = std::thread(&SingleLaunch::_Serve, this);
 }
 
 
@@ -284,7 +302,7 @@ void SingleLaunch::_Receive(int connection)
 	if (message.what != B_SILENT_RELAUNCH && message.what != B_ARGV_RECEIVED
 		&& message.what != B_REFS_RECEIVED)
 		return;
-	be_app_messenger.SendMessage(&message);
+	fTarget.SendMessage(&message);
 }
 
 }	// namespace BPrivate

@@ -4,6 +4,7 @@
 #include <string>
 #include <thread>
 
+#include <app/Messenger.h>
 #include <support/SupportDefs.h>
 
 class BMessage;
@@ -21,10 +22,13 @@ public:
 	// Stops listening and removes the socket.
 							~SingleLaunch();
 
-	// B_OK: this process is the instance now, and hands that reach it are
-	// posted to the application. B_ALREADY_RUNNING: another instance runs
-	// and has got handOver. Anything else: single launch cannot be had here.
+	// B_OK: this process is the instance now; later starts can connect.
+	// B_ALREADY_RUNNING: another instance runs and has got handOver.
+	// Anything else: single launch cannot be had here.
 			status_t		Claim(const BMessage& handOver);
+	// Posts the hand-overs of later starts to target from now on; those
+	// that came before wait in the socket's backlog.
+			void			Serve(const BMessenger& target);
 
 	// $XDG_RUNTIME_DIR; when unset, a private folder of this user, which is
 	// then put into XDG_RUNTIME_DIR for everything else that needs one.
@@ -42,6 +46,7 @@ private:
 			int				fListenFd;
 			int				fStopPipe[2];
 			std::thread		fListener;
+			BMessenger		fTarget;
 };
 
 }	// namespace BPrivate

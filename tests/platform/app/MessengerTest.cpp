@@ -123,9 +123,12 @@ TEST(Messenger, SynchronousReplyRoundTrip)
 	ASSERT_NE(reply.Previous(), nullptr);
 	EXPECT_EQ(reply.Previous()->what, (uint32)'ping');
 
+	// The reply can come before the handler has returned; its lock waits.
+	ASSERT_TRUE(responder->Lock());
 	EXPECT_TRUE(responder->fSourceWaiting);
 	EXPECT_EQ(responder->fFirstReply, B_OK);
 	EXPECT_EQ(responder->fSecondReply, B_DUPLICATE_REPLY);
+	responder->Unlock();
 	// The sender's message is its own still.
 	EXPECT_FALSE(ping.WasDelivered());
 	quit(responder);
