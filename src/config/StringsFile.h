@@ -21,7 +21,8 @@
 // The file is read and indexed once, when the object is made, and never
 // changes, so a lookup costs two hash lookups and no walk of the text. The
 // lock guards only the current language section name, so a lookup never
-// sees half a language change.
+// sees half a language change. It is held for a few instructions and never
+// while calling out, so any thread may look up texts under any window lock.
 //
 // How the application object uses it:
 //  - It owns one StringsFile, made on the strings file's path at start-up
