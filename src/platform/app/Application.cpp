@@ -13,6 +13,7 @@
 #include <app/Message.h>
 #include <app/QuitSignals.h>
 #include <app/SingleLaunch.h>
+#include <app/TokenSpace.h>
 #include <kernel/OS.h>
 #include <storage/Entry.h>
 
@@ -339,7 +340,7 @@ bool BApplication::_QuitAllWindows()
 	// that went away meanwhile cannot be locked any more and is skipped.
 	for (const WindowEntry& entry : windows) {
 		BLooper* looper = entry.looper;
-		if (!looper->Lock())
+		if (BPrivate::TokenSpace::Default().LockLooper(looper, B_INFINITE_TIMEOUT) != B_OK)
 			continue;
 		if (!looper->QuitRequested()) {
 			looper->Unlock();

@@ -71,8 +71,8 @@ public:
 	virtual	void			Quit();
 	virtual	bool			QuitRequested();
 
-	// Lock() and IsLocked() are safe on a looper that has been deleted:
-	// they answer false.
+	// Lock() checks that the looper still exists, as the platform does;
+	// to reach a looper that may be gone, lock it through a BMessenger.
 			bool			Lock();
 			void			Unlock();
 			bool			IsLocked() const;

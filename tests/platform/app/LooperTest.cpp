@@ -196,11 +196,11 @@ TEST(LooperLock, WaiterGetsTheLockWhenTheOwnerLetsGo)
 TEST(LooperLock, DeletedLooperCannotBeLocked)
 {
 	BLooper* looper = new BLooper("gone");
+	BMessenger messenger(looper);
 	looper->Lock();
 	looper->Quit();
-	EXPECT_FALSE(looper->Lock());
-	EXPECT_FALSE(looper->IsLocked());
-	EXPECT_EQ(looper->LockWithTimeout(1000), B_BAD_VALUE);
+	EXPECT_FALSE(messenger.LockTarget());
+	EXPECT_EQ(messenger.LockTargetWithTimeout(1000), B_BAD_VALUE);
 }
 
 
