@@ -326,12 +326,6 @@ void BLooper::_SetPulseRate(bigtime_t rate)
 }
 
 
-bigtime_t BLooper::_PulseRate() const
-{
-	return fPulseRate;
-}
-
-
 status_t BLooper::_Lock(bigtime_t timeout)
 {
 	return TokenSpace::Default().LockLooper(this, timeout);

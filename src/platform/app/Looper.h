@@ -93,7 +93,6 @@ private:
 	// Loopers whose thread runs at a pulse rate get B_PULSE at that rate
 	// while their queue is otherwise idle; 0 turns it off.
 			void			_SetPulseRate(bigtime_t rate);
-			bigtime_t		_PulseRate() const;
 
 			status_t		_Lock(bigtime_t timeout);
 	// Spawns and resumes the looper's thread running entry.
