@@ -22,9 +22,13 @@ function(vesperin_add_test name)
 	if(NOT "${T_SOURCES}" MATCHES "main\\.cpp")
 		target_link_libraries(${name} PRIVATE GTest::gtest_main)
 	endif()
+	# Every test process gets a runtime folder of its own (scripts/test-env).
 	if(T_NETNS)
 		set_target_properties(${name} PROPERTIES
-			CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/scripts/netns-run)
+			CROSSCOMPILING_EMULATOR "${PROJECT_SOURCE_DIR}/scripts/test-env;--netns")
+	else()
+		set_target_properties(${name} PROPERTIES
+			CROSSCOMPILING_EMULATOR "${PROJECT_SOURCE_DIR}/scripts/test-env")
 	endif()
 	gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
 endfunction()
