@@ -1,0 +1,242 @@
+// The listener loop on loopback against a plain recv() loop, under the same
+// traffic from several local sender threads, in one run.
+//
+//	scripts/netns-run bench_syslog_listener [rate] [seconds] [senders]
+//
+// Each receiver first gets a paced offer of `rate` datagrams a second
+// (default 400000) for `seconds` (default 3) and must lose none; then a
+// flood as fast as the senders can go shows where each receiver tops out.
+// Only 127.0.0.1 is ever sent to, and the program refuses to run outside a
+// network namespace of its own.
+
+#include <arpa/inet.h>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <net/if.h>
+#include <netinet/in.h>
+#include <sstream>
+#include <string>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+#include <kernel/OS.h>
+#include <syslog/DatagramFields.h>
+#include <syslog/Listener.h>
+#include <syslog/Normalization.h>
+#include <syslog/SyslogDefs.h>
+
+
+namespace {
+
+const char kDatagram[] =
+	"<38>Oct 11 22:14:15 gateway sshd[4211]: Accepted publickey for admin "
+	"from 127.0.0.1 port 52212 ssh2: ED25519 SHA256:xkQ3";
+
+std::atomic<int64> sReceived(0);
+
+
+bool
+OnlyLoopback()
+{
+	struct if_nameindex* interfaces = if_nameindex();
+	if (interfaces == NULL)
+		return false;
+	bool onlyLoopback = true;
+	for (struct if_nameindex* entry = interfaces; entry->if_index != 0; entry++) {
+		if (strcmp(entry->if_name, "lo") != 0)
+			onlyLoopback = false;
+	}
+	if_freenameindex(interfaces);
+	return onlyLoopback;
+}
+
+
+// Datagrams the kernel dropped for want of room in a receive buffer.
+int64
+ReceiveBufferErrors()
+{
+	std::ifstream snmp("/proc/net/snmp");
+	std::string names, values;
+	while (std::getline(snmp, names) && std::getline(snmp, values)) {
+		if (names.rfind("Udp:", 0) != 0)
+			continue;
+		std::istringstream nameStream(names), valueStream(values);
+		std::string name, value;
+		while (nameStream >> name && valueStream >> value) {
+			if (name == "RcvbufErrors")
+				return atoll(value.c_str());
+		}
+	}
+	return -1;
+}
+
+
+void
+CountDatagram(char* text)
+{
+	DatagramFields fields;
+	CheckDatagram(text);
+	CutDatagram(text, &fields);
+	sReceived.fetch_add(1, std::memory_order_relaxed);
+}
+
+
+int32
+ListenerLoop(void* data)
+{
+	ReceiveDatagrams(*static_cast<int*>(data), CountDatagram);
+}
+
+
+// Ends on a one-byte datagram, since it has no safe point to be killed at.
+int32
+PlainLoop(void* data)
+{
+	int socket = *static_cast<int*>(data);
+	char buffer[kReceiveBufferSize];
+	for (;;) {
+		ssize_t received = recv(socket, buffer, kDatagramTextSize, 0);
+		if (received == 1)
+			return 0;
+		if (received > 1)
+			sReceived.fetch_add(1, std::memory_order_relaxed);
+	}
+}
+
+
+int
+SenderSocket()
+{
+	int sender = socket(AF_INET, SOCK_DGRAM, 0);
+	struct sockaddr_in address = {};
+	address.sin_family = AF_INET;
+	address.sin_port = htons(kSyslogPort);
+	address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+	connect(sender, reinterpret_cast<struct sockaddr*>(&address), sizeof(address));
+	return sender;
+}
+
+
+struct Traffic {
+	int64	sent;
+	double	seconds;
+};
+
+
+// rate 0: as fast as the senders go.
+Traffic
+Offer(double rate, double seconds, int senders)
+{
+	std::atomic<int64> sent(0);
+	bigtime_t start = system_time();
+	bigtime_t end = start + static_cast<bigtime_t>(seconds * 1e6);
+	std::vector<std::thread> threads;
+	for (int i = 0; i < senders; i++) {
+		threads.emplace_back([&] {
+			int sender = SenderSocket();
+			double share = rate / senders / 1e6;
+			int64 count = 0;
+			for (bigtime_t now = system_time(); now < end; now = system_time()) {
+				int64 due = rate > 0 ? static_cast<int64>((now - start) * share) + 1 : count + 64;
+				for (; count < due; count++) {
+					if (send(sender, kDatagram, sizeof(kDatagram) - 1, 0) < 0)
+						break;
+				}
+			}
+			sent += count;
+			close(sender);
+		});
+	}
+	for (std::thread& thread : threads)
+		thread.join();
+	return { sent.load(), (system_time() - start) / 1e6 };
+}
+
+
+// Waits until the receiver has taken what is queued.
+void
+Drain()
+{
+	int64 last = -1;
+	while (sReceived.load() != last) {
+		last = sReceived.load();
+		snooze(200000);
+	}
+}
+
+
+void
+Run(const char* name, bool listener, double rate, double seconds, int senders)
+{
+	int socket = OpenListeningSocket();
+	if (socket < 0)
+		exit(1);
+
+	sReceived = 0;
+	int64 dropsBefore = ReceiveBufferErrors();
+	thread_id receiver = spawn_thread(listener ? ListenerLoop : PlainLoop, "MessageListener",
+		B_LOW_PRIORITY, &socket);
+	resume_thread(receiver);
+
+	Traffic traffic = Offer(rate, seconds, senders);
+	Drain();
+	int64 received = sReceived.load();
+	int64 drops = ReceiveBufferErrors() - dropsBefore;
+
+	if (listener)
+		kill_thread(receiver);
+	else {
+		int stopper = SenderSocket();
+		send(stopper, "!", 1, 0);
+		close(stopper);
+		status_t exitValue;
+		wait_for_thread(receiver, &exitValue);
+	}
+	close(socket);
+
+	printf("%-14s %-7s offered %9.0f/s  sent %9lld  received %9lld  lost %8lld  "
+		"(%lld buffer drops)  received %9.0f/s\n",
+		name, rate > 0 ? "paced" : "flood", traffic.sent / traffic.seconds,
+		static_cast<long long>(traffic.sent), static_cast<long long>(received),
+		static_cast<long long>(traffic.sent - received), static_cast<long long>(drops),
+		received / traffic.seconds);
+	fflush(stdout);
+}
+
+}	// namespace
+
+
+int
+main(int argc, char** argv)
+{
+	double rate = argc > 1 ? atof(argv[1]) : 400000;
+	double seconds = argc > 2 ? atof(argv[2]) : 3;
+	int senders = argc > 3 ? atoi(argv[3]) : 4;
+
+	if (!OnlyLoopback()) {
+		fprintf(stderr, "%s: run it in a network namespace of its own: "
+			"scripts/netns-run %s\n", argv[0], argv[0]);
+		return 2;
+	}
+
+	int probe = OpenListeningSocket();
+	if (probe < 0)
+		return 1;
+	int granted = 0;
+	socklen_t length = sizeof(granted);
+	getsockopt(probe, SOL_SOCKET, SO_RCVBUF, &granted, &length);
+	close(probe);
+	printf("receive buffer granted: %d bytes; %d senders, %.0f s a run, %d-byte datagrams\n",
+		granted, senders, seconds, static_cast<int>(sizeof(kDatagram) - 1));
+
+	Run("recv() loop", false, rate, seconds, senders);
+	Run("listener loop", true, rate, seconds, senders);
+	Run("recv() loop", false, 0, seconds, senders);
+	Run("listener loop", true, 0, seconds, senders);
+	return 0;
+}

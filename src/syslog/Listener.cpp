@@ -1,0 +1,116 @@
+#include "Listener.h"
+
+#include <arpa/inet.h>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <core/app.h>
+#include <kernel/OS.h>
+#include <syslog/Normalization.h>
+#include <syslog/Parser.h>
+#include <syslog/SyslogDefs.h>
+
+
+namespace {
+
+// A queued datagram costs the socket about a kilobyte of its buffer, so
+// this rides out a burst of several thousand while the thread is busy or
+// suspended. The kernel doubles the figure for its bookkeeping and caps a
+// plain request at its rmem_max.
+const int kReceiveBufferRequest = 4 * 1024 * 1024;
+
+
+// Closes the socket also when the thread is killed and its stack unwinds,
+// so that a later listener can bind the port again.
+class SocketOwner {
+public:
+	explicit				SocketOwner(int socket) : fSocket(socket) {}
+							~SocketOwner() { if (fSocket >= 0) close(fSocket); }
+
+			int				Socket() const { return fSocket; }
+
+private:
+			int				fSocket;
+};
+
+
+void
+EnlargeReceiveBuffer(int socket)
+{
+	int size = kReceiveBufferRequest;
+	// Past the system's cap only where the process may; otherwise the plain
+	// request, which the kernel cuts to its cap without a word.
+	if (setsockopt(socket, SOL_SOCKET, SO_RCVBUFFORCE, &size, sizeof(size)) == 0)
+		return;
+	setsockopt(socket, SOL_SOCKET, SO_RCVBUF, &size, sizeof(size));
+}
+
+
+void
+HandleDatagram(char* text)
+{
+	CheckDatagram(text);
+	AddDatagram(text);
+	static_cast<app*>(be_app)->SaveEntry(text);
+}
+
+}	// namespace
+
+
+int
+OpenListeningSocket()
+{
+	int listening = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, IPPROTO_UDP);
+	if (listening < 0) {
+		fprintf(stderr, "Vesperin:socket(): %s\n", strerror(errno));
+		return -1;
+	}
+
+	EnlargeReceiveBuffer(listening);
+
+	struct sockaddr_in address;
+	memset(&address, 0, sizeof(address));
+	address.sin_family = AF_INET;
+	address.sin_port = htons(kSyslogPort);
+	address.sin_addr.s_addr = inet_addr("0.0.0.0");
+	if (bind(listening, reinterpret_cast<struct sockaddr*>(&address), sizeof(address)) < 0) {
+		int error = errno;
+		close(listening);
+		fprintf(stderr, "Vesperin:bind(): %s\n", strerror(error));
+		return -1;
+	}
+	return listening;
+}
+
+
+void
+ReceiveDatagrams(int socket, datagram_hook hook)
+{
+	char buffer[kReceiveBufferSize];
+	for (;;) {
+		thread_safe_point();
+
+		// A suspend or kill request ends a waiting recvfrom with EINTR.
+		ssize_t received = recvfrom(socket, buffer, kDatagramTextSize, 0, NULL, NULL);
+		if (received < 1)
+			continue;
+
+		buffer[received] = '\0';
+		hook(buffer);
+	}
+}
+
+
+int32
+messageListener(void*)
+{
+	SocketOwner owner(OpenListeningSocket());
+	if (owner.Socket() < 0)
+		return -1;
+
+	ReceiveDatagrams(owner.Socket(), HandleDatagram);
+}

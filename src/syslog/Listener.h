@@ -1,0 +1,25 @@
+#ifndef _SYSLOG_LISTENER_H
+#define _SYSLOG_LISTENER_H
+
+#include <support/SupportDefs.h>
+
+// The thread function of "MessageListener": receives syslog datagrams on
+// UDP port 514 of every IPv4 interface and runs each through normalization,
+// the parser and SaveEntry before it reads the next. Answers -1 when the
+// socket cannot be opened or bound; otherwise it runs until it is killed.
+int32 messageListener(void* data);
+
+// The listening socket, bound to 0.0.0.0:514 with a receive buffer large
+// enough for a burst of several thousand datagrams. Prints the console
+// message and answers -1 when it cannot be opened or bound.
+int OpenListeningSocket();
+
+typedef void (*datagram_hook)(char* text);
+
+// Receives on the socket for ever, one datagram at a time, and hands each
+// to the hook as a NUL-terminated text in a buffer of kReceiveBufferSize
+// bytes, which the hook may rewrite. Suspension and kill take effect only
+// between two datagrams; a killed thread unwinds from here.
+[[noreturn]] void ReceiveDatagrams(int socket, datagram_hook hook);
+
+#endif
