@@ -40,12 +40,14 @@ BLocker::BLocker(const char* name, bool)
 
 BLocker::~BLocker()
 {
+	thread_id self = find_thread(NULL);
 	std::unique_lock<std::mutex> held(fMutex);
 	fDeleting = true;
 	fFreed.notify_all();
 	// The waiters still touch this object on their way out.
 	fFreed.wait(held, [this] { return fWaiting == 0; });
-	bool ownedHere = fOwner >= 0 && fOwner == find_thread(NULL);
+	// A looper deletes itself with its lock held.
+	bool ownedHere = fOwner == self;
 	held.unlock();
 	if (ownedHere)
 		BPrivate::thread_lock_released();
@@ -100,8 +102,9 @@ BLocker::Name() const
 bool
 BLocker::IsLocked() const
 {
+	thread_id self = find_thread(NULL);
 	std::lock_guard<std::mutex> held(fMutex);
-	return fOwner >= 0 && fOwner == find_thread(NULL);
+	return fOwner == self;
 }
 
 

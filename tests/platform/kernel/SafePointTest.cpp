@@ -383,3 +383,26 @@ TEST(SafePoint, WaitingForAThreadIsASafePoint)
 	EXPECT_EQ(wait_for_thread(sleeper, NULL), B_OK);
 	delete_sem(gate);
 }
+
+
+TEST(SafePoint, DeletingAHeldLockerLetsTheThreadStopAgain)
+{
+	std::atomic<bool> deleted(false), release(false);
+	thread_id thread = SpawnRunning("deletes its lock", [&] {
+		// As a looper that quits deletes its own lock while holding it.
+		auto lock = new BLocker("held when deleted");
+		lock->Lock();
+		lock->Lock();
+		delete lock;
+		deleted = true;
+		while (!release.load())
+			thread_safe_point();
+		return (int32)0;
+	});
+	ASSERT_TRUE(WaitUntil([&] { return deleted.load(); }));
+	suspend_thread(thread);
+	EXPECT_TRUE(WaitForState(thread, B_THREAD_SUSPENDED));
+	release = true;
+	resume_thread(thread);
+	EXPECT_EQ(wait_for_thread(thread, NULL), B_OK);
+}
