@@ -223,8 +223,8 @@ public:
 			void			FillPolygon(const BPolygon* polygon, const pattern& p = B_SOLID_HIGH);
 			void			FillPolygon(const BPoint* points, int32 count,
 								const pattern& p = B_SOLID_HIGH);
-			// Draws the bitmap with its left top at where (default: the
-			// bounds' left top), or scaled into dest. In B_OP_OVER, B_OP_ALPHA
+			// Draws the bitmap with its left top at where (default: the pen
+			// position), or scaled into dest. In B_OP_OVER, B_OP_ALPHA
 			// and B_OP_BLEND transparent pixels (index 255, B_TRANSPARENT_32_BIT,
 			// and in B_OP_ALPHA the alpha channel) leave the view as it was.
 			void			DrawBitmap(const BBitmap* bitmap);
@@ -238,7 +238,8 @@ public:
 			// Draws UTF-8 text with its baseline's left end at the pen (or at
 			// where) in the high colour and moves the pen to its end. In
 			// B_OP_COPY the edges are smoothed towards the low colour, in the
-			// other modes towards what is drawn already.
+			// other modes towards what is drawn already. The escapement delta
+			// is not applied.
 			void			DrawString(const char* string, escapement_delta* delta = NULL);
 			void			DrawString(const char* string, BPoint where,
 								escapement_delta* delta = NULL);
@@ -293,17 +294,17 @@ private:
 			void			_Detach();
 			void			_CallAllDetached();
 			void			_ParentResized(float dx, float dy);
-			void			_ResizeBy(float dx, float dy, bool notify);
-			void			_MoveBy(float dx, float dy, bool notify);
-			void			_LayoutChanged() const;
+			void			_InvalidateArea();
 			BPoint			_OriginInWindow() const;
 			bool			_IsVisibleInTree() const;
+			// The pixels of the window the view covers: its bounds cut by
+			// its ancestors'; empty when it or an ancestor is hidden.
+			clipping_rect	_ContentRect() const;
+			// The part it draws into: the content without its shown children.
 			const BRegion&	_VisibleRegion() const;
-			void			_ComputeVisibleRegion(BRegion* region) const;
 			bool			_PrepareCanvas(BPrivate::Canvas* canvas) const;
-			void			_DrawBitmap(const BBitmap* bitmap, BRect source, BRect dest);
-			void			_DrawString(const char* string, int32 length, BPoint where,
-								escapement_delta* delta);
+			void			_FinishCanvas(const BPrivate::Canvas& canvas) const;
+			bool			_HasPulseViews() const;
 			void			_Navigate(bool forward);
 
 			BRect			fFrame;				// in the parent's coordinates
@@ -329,6 +330,9 @@ private:
 			// matches the window's layout generation.
 	mutable	BRegion			fVisibleRegion;
 	mutable	uint64			fVisibleGeneration;
+			// While the update pass runs Draw: the part it repaints (window pixels).
+			bool			fInUpdate;
+			BRegion			fUpdateClip;
 };
 
 #endif

@@ -4,6 +4,7 @@
 #include <app/Looper.h>
 #include <interface/InterfaceDefs.h>
 #include <interface/Rect.h>
+#include <interface/Region.h>
 
 #include <memory>
 #include <string>
@@ -171,10 +172,11 @@ private:
 	friend class BPrivate::TestInterface;
 
 	struct Shortcut {
-		uint32				key;
-		uint32				modifiers;
+		uint32				key;		// lower case
+		uint32				modifiers;	// always with B_COMMAND_KEY
 		BMessage*			message;	// owned
-		BHandler*			target;		// NULL: the window; kFocusTarget: the focus view
+		BHandler*			target;		// NULL: the window
+		bool				toFocus;	// to the focus view instead
 	};
 
 							// The window of a bitmap that accepts views.
@@ -183,24 +185,25 @@ private:
 			void			_InitData(BRect frame, const char* title, window_look look,
 								window_feel feel, uint32 flags, uint32 workspace);
 			void			_AddDefaultShortcuts();
+			void			_AddShortcut(uint32 key, uint32 modifiers, BMessage* message,
+								BHandler* target, bool toFocus);
 			void			_SetDefaultButton(BButton* button, BView* view);
 			void			_ViewRemoved(BView* view);
 			void			_LayoutChanged();
-			void			_Invalidate(const BRegion& windowRegion);
+			void			_Invalidate(const BRegion& region);
+			void			_Drawn(clipping_rect pixels);
 			void			_UpdatePass();
 			void			_DrawView(BView* view, const BRegion& dirty);
 			void			_Present();
-			void			_ResizeContent(float width, float height, bool notify);
+			void			_NotifyServer();
+			void			_UpdatePulse();
+			void			_ResizeContent(float width, float height);
 			void			_HandleMouse(BMessage* message);
 			void			_HandleKeyDown(BMessage* message);
 			void			_HandleKeyUp(BMessage* message);
 			bool			_HandleShortcut(BMessage* message);
-			void			_HandleWindowResized(BMessage* message);
-			void			_HandleWindowMoved(BMessage* message);
 			void			_HandleActivated(BMessage* message);
-			void			_Pulse(BView* view);
-			void			_NotifyServer();
-			bool			_IsBlockedByModal() const;
+			void			_HandleTestSync(BMessage* message);
 			BView*			_NavigationTarget(BView* from, bool forward) const;
 
 			std::unique_ptr<BPrivate::WindowSurface> fSurface;
@@ -222,6 +225,9 @@ private:
 			bool			fActive;
 			bool			fOffscreen;
 			bool			fRunning;
+			bool			fNativeCreated;		// shown once, so the server knows it
+			bool			fInDispatch;
+			bool			fPresentPending;
 			float			fMinWidth;
 			float			fMaxWidth;
 			float			fMinHeight;

@@ -1,0 +1,533 @@
+#include <interface/Canvas.h>
+
+#include <interface/Bitmap.h>
+#include <interface/RegionData.h>
+#include <interface/Screen.h>
+
+#include <QFont>
+#include <QPainter>
+#include <QPainterPath>
+#include <QString>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace BPrivate {
+
+namespace {
+
+inline uint32 Pack(int alpha, int red, int green, int blue)
+{
+	return ((uint32)alpha << 24) | ((uint32)red << 16) | ((uint32)green << 8) | (uint32)blue;
+}
+
+inline int AlphaOf(uint32 pixel) { return (pixel >> 24) & 0xff; }
+inline int RedOf(uint32 pixel) { return (pixel >> 16) & 0xff; }
+inline int GreenOf(uint32 pixel) { return (pixel >> 8) & 0xff; }
+inline int BlueOf(uint32 pixel) { return pixel & 0xff; }
+
+inline uint32 PixelOfColor(rgb_color color)
+{
+	return Pack(color.alpha, color.red, color.green, color.blue);
+}
+
+inline int Mix(int destination, int source, int weight)
+{
+	return (destination * (255 - weight) + source * weight + 127) / 255;
+}
+
+// destination towards source by weight (0..255), all four channels.
+inline uint32 Lerp(uint32 destination, uint32 source, int weight)
+{
+	if (weight >= 255)
+		return source;
+	if (weight <= 0)
+		return destination;
+	return Pack(Mix(AlphaOf(destination), AlphaOf(source), weight),
+		Mix(RedOf(destination), RedOf(source), weight),
+		Mix(GreenOf(destination), GreenOf(source), weight),
+		Mix(BlueOf(destination), BlueOf(source), weight));
+}
+
+inline uint32 Average(uint32 a, uint32 b)
+{
+	return Pack((AlphaOf(a) + AlphaOf(b)) / 2, (RedOf(a) + RedOf(b)) / 2,
+		(GreenOf(a) + GreenOf(b)) / 2, (BlueOf(a) + BlueOf(b)) / 2);
+}
+
+inline int Brightness(uint32 pixel)
+{
+	return RedOf(pixel) * 3 + GreenOf(pixel) * 6 + BlueOf(pixel);
+}
+
+inline bool SameColor(uint32 a, uint32 b)
+{
+	return (a & 0x00ffffff) == (b & 0x00ffffff);
+}
+
+bool IsSolid(const pattern& p, uint8 value)
+{
+	for (uint8 row : p.data) {
+		if (row != value)
+			return false;
+	}
+	return true;
+}
+
+// B_OP_ALPHA: source over destination by alpha.
+uint32 AlphaCompose(uint32 destination, uint32 source, int alpha, alpha_function function)
+{
+	uint32 result = Lerp(destination, source | 0xff000000, alpha);
+	int destinationAlpha = AlphaOf(destination);
+	int resultAlpha = function == B_ALPHA_COMPOSITE
+		? alpha + destinationAlpha * (255 - alpha) / 255
+		: destinationAlpha;
+	return (result & 0x00ffffff) | ((uint32)resultAlpha << 24);
+}
+
+}	// namespace
+
+Canvas::Canvas()
+	: fImage(NULL),
+	  fOpaque(true),
+	  fHigh(0xff000000),
+	  fLow(0xffffffff),
+	  fMode(B_OP_COPY),
+	  fAlphaSource(B_PIXEL_ALPHA),
+	  fAlphaFunction(B_ALPHA_OVERLAY)
+{
+}
+
+void Canvas::SetTarget(QImage* image, bool opaque)
+{
+	fImage = image;
+	fOpaque = opaque;
+}
+
+void Canvas::SetClip(const QRegion& clip)
+{
+	fClip = fImage != NULL ? clip & fImage->rect() : QRegion();
+	fClipBounds = fClip.boundingRect();
+}
+
+void Canvas::SetOrigin(BPoint origin)
+{
+	fOrigin = origin;
+}
+
+void Canvas::SetColors(rgb_color high, rgb_color low)
+{
+	fHigh = PixelOfColor(high);
+	fLow = PixelOfColor(low);
+}
+
+void Canvas::SetMode(drawing_mode mode, source_alpha alphaSource, alpha_function alphaFunction)
+{
+	fMode = mode;
+	fAlphaSource = alphaSource;
+	fAlphaFunction = alphaFunction;
+}
+
+QRect Canvas::PixelsOf(BRect rect) const
+{
+	return PixelRect(rect.OffsetByCopy(fOrigin));
+}
+
+QPointF Canvas::EdgePointOf(BPoint point) const
+{
+	return QPointF(PixelOf(point.x + fOrigin.x) + 0.5, PixelOf(point.y + fOrigin.y) + 0.5);
+}
+
+bool Canvas::_IsHigh(const pattern& p, int x, int y) const
+{
+	return (p.data[y & 7] >> (7 - (x & 7))) & 1;
+}
+
+uint32 Canvas::_Compose(uint32 destination, bool high, uint8 coverage, bool text) const
+{
+	uint32 source = high ? fHigh : fLow;
+	uint32 result = destination;
+	switch (fMode) {
+		case B_OP_COPY:
+			// Text is smoothed between the two colours, as on the platform.
+			result = text ? Lerp(fLow, fHigh, coverage) : Lerp(destination, source, coverage);
+			break;
+		case B_OP_OVER:
+			if (high)
+				result = Lerp(destination, fHigh, coverage);
+			break;
+		case B_OP_ERASE:
+			if (high)
+				result = Lerp(destination, fLow, coverage);
+			break;
+		case B_OP_INVERT:
+			if (high && coverage >= 128)
+				result = destination ^ 0x00ffffff;
+			break;
+		case B_OP_SELECT:
+			if (high && coverage >= 128) {
+				if (SameColor(destination, fHigh))
+					result = (destination & 0xff000000) | (fLow & 0x00ffffff);
+				else if (SameColor(destination, fLow))
+					result = (destination & 0xff000000) | (fHigh & 0x00ffffff);
+			}
+			break;
+		case B_OP_BLEND:
+			result = Lerp(destination, Average(destination, source), coverage);
+			break;
+		case B_OP_ADD:
+			result = Lerp(destination, Pack(AlphaOf(destination),
+				std::min(255, RedOf(destination) + RedOf(source)),
+				std::min(255, GreenOf(destination) + GreenOf(source)),
+				std::min(255, BlueOf(destination) + BlueOf(source))), coverage);
+			break;
+		case B_OP_SUBTRACT:
+			result = Lerp(destination, Pack(AlphaOf(destination),
+				std::max(0, RedOf(destination) - RedOf(source)),
+				std::max(0, GreenOf(destination) - GreenOf(source)),
+				std::max(0, BlueOf(destination) - BlueOf(source))), coverage);
+			break;
+		case B_OP_MIN:
+			if (Brightness(source) < Brightness(destination))
+				result = Lerp(destination, source, coverage);
+			break;
+		case B_OP_MAX:
+			if (Brightness(source) > Brightness(destination))
+				result = Lerp(destination, source, coverage);
+			break;
+		case B_OP_ALPHA: {
+			int alpha = fAlphaSource == B_CONSTANT_ALPHA ? AlphaOf(fHigh) : AlphaOf(source);
+			result = AlphaCompose(destination, source, alpha * coverage / 255, fAlphaFunction);
+			break;
+		}
+	}
+	return fOpaque ? result | 0xff000000 : result;
+}
+
+uint32 Canvas::_ComposeBitmapPixel(uint32 destination, uint32 source, bool transparent) const
+{
+	uint32 result = destination;
+	switch (fMode) {
+		case B_OP_COPY:
+			result = source;
+			break;
+		case B_OP_OVER:
+		case B_OP_SELECT:
+			if (!transparent)
+				result = source | 0xff000000;
+			break;
+		case B_OP_ERASE:
+			if (!transparent)
+				result = fLow;
+			break;
+		case B_OP_INVERT:
+			if (!transparent)
+				result = destination ^ 0x00ffffff;
+			break;
+		case B_OP_BLEND:
+			if (!transparent)
+				result = Average(destination, source | 0xff000000);
+			break;
+		case B_OP_ADD:
+		case B_OP_SUBTRACT:
+		case B_OP_MIN:
+		case B_OP_MAX: {
+			if (transparent)
+				break;
+			Canvas shape(*this);
+			shape.fHigh = source | 0xff000000;
+			result = shape._Compose(destination, true, 255, false);
+			break;
+		}
+		case B_OP_ALPHA: {
+			int alpha = transparent ? 0
+				: fAlphaSource == B_CONSTANT_ALPHA ? AlphaOf(fHigh) : AlphaOf(source);
+			result = AlphaCompose(destination, source, alpha, fAlphaFunction);
+			break;
+		}
+	}
+	return fOpaque ? result | 0xff000000 : result;
+}
+
+void Canvas::_Span(int y, int left, int right, const pattern& p)
+{
+	if (left > right)
+		return;
+	QRect row(QPoint(left, y), QPoint(right, y));
+	if (!fClipBounds.intersects(row))
+		return;
+	bool solidHigh = IsSolid(p, 0xff);
+	bool solidLow = IsSolid(p, 0x00);
+	for (const QRect& clip : fClip) {
+		if (y < clip.top() || y > clip.bottom())
+			continue;
+		int from = std::max(left, clip.left());
+		int to = std::min(right, clip.right());
+		if (from > to)
+			continue;
+		uint32* pixels = (uint32*)fImage->scanLine(y);
+		fTouched |= QRect(QPoint(from, y), QPoint(to, y));
+		if (fMode == B_OP_COPY && (solidHigh || solidLow)) {
+			uint32 color = solidHigh ? fHigh : fLow;
+			std::fill(pixels + from, pixels + to + 1, fOpaque ? color | 0xff000000 : color);
+			continue;
+		}
+		if (fMode == B_OP_OVER && solidHigh) {
+			std::fill(pixels + from, pixels + to + 1, fOpaque ? fHigh | 0xff000000 : fHigh);
+			continue;
+		}
+		for (int x = from; x <= to; x++)
+			pixels[x] = _Compose(pixels[x], _IsHigh(p, x, y), 255, false);
+	}
+}
+
+void Canvas::_Pixel(int x, int y, const pattern& p)
+{
+	if (!fClipBounds.contains(x, y) || !fClip.contains(QPoint(x, y)))
+		return;
+	uint32* pixel = (uint32*)fImage->scanLine(y) + x;
+	*pixel = _Compose(*pixel, _IsHigh(p, x, y), 255, false);
+	fTouched |= QRect(x, y, 1, 1);
+}
+
+void Canvas::FillPixels(const QRect& pixels, const pattern& p)
+{
+	QRect area = pixels & fClipBounds;
+	if (area.isEmpty())
+		return;
+	for (int y = area.top(); y <= area.bottom(); y++)
+		_Span(y, area.left(), area.right(), p);
+}
+
+void Canvas::FillRect(BRect rect, const pattern& p)
+{
+	FillPixels(PixelsOf(rect), p);
+}
+
+void Canvas::StrokeRect(BRect rect, const pattern& p)
+{
+	QRect pixels = PixelsOf(rect);
+	if (pixels.isEmpty())
+		return;
+	// Each pixel of the outline once, so that inverting modes stay exact.
+	_Span(pixels.top(), pixels.left(), pixels.right(), p);
+	if (pixels.bottom() != pixels.top())
+		_Span(pixels.bottom(), pixels.left(), pixels.right(), p);
+	for (int y = pixels.top() + 1; y < pixels.bottom(); y++) {
+		_Pixel(pixels.left(), y, p);
+		if (pixels.right() != pixels.left())
+			_Pixel(pixels.right(), y, p);
+	}
+}
+
+// Bresenham between the two end pixels, both included.
+void Canvas::StrokeLine(BPoint start, BPoint end, const pattern& p)
+{
+	int x0 = PixelOf(start.x + fOrigin.x);
+	int y0 = PixelOf(start.y + fOrigin.y);
+	int x1 = PixelOf(end.x + fOrigin.x);
+	int y1 = PixelOf(end.y + fOrigin.y);
+	if (y0 == y1) {
+		_Span(y0, std::min(x0, x1), std::max(x0, x1), p);
+		return;
+	}
+	int dx = std::abs(x1 - x0);
+	int dy = -std::abs(y1 - y0);
+	int stepX = x0 < x1 ? 1 : -1;
+	int stepY = y0 < y1 ? 1 : -1;
+	int error = dx + dy;
+	while (true) {
+		_Pixel(x0, y0, p);
+		if (x0 == x1 && y0 == y1)
+			break;
+		int twice = 2 * error;
+		if (twice >= dy) {
+			error += dy;
+			x0 += stepX;
+		}
+		if (twice <= dx) {
+			error += dx;
+			y0 += stepY;
+		}
+	}
+}
+
+void Canvas::_Coverage(const QImage& mask, QPoint topLeft, const pattern& p, bool text,
+	bool alphaFromPixels)
+{
+	QRect box(topLeft, mask.size());
+	for (const QRect& clip : fClip) {
+		QRect area = clip & box;
+		if (area.isEmpty())
+			continue;
+		bool painted = false;
+		for (int y = area.top(); y <= area.bottom(); y++) {
+			uint32* pixels = (uint32*)fImage->scanLine(y);
+			const uchar* maskRow = mask.constScanLine(y - topLeft.y());
+			for (int x = area.left(); x <= area.right(); x++) {
+				int coverage = alphaFromPixels
+					? AlphaOf(((const uint32*)maskRow)[x - topLeft.x()])
+					: maskRow[x - topLeft.x()];
+				if (coverage == 0)
+					continue;
+				if (!text)
+					coverage = 255;
+				pixels[x] = _Compose(pixels[x], _IsHigh(p, x, y), (uint8)coverage, text);
+				painted = true;
+			}
+		}
+		if (painted)
+			fTouched |= area;
+	}
+}
+
+void Canvas::FillPath(const QPainterPath& path, const pattern& p, bool withOutline)
+{
+	QRect box = path.boundingRect().toAlignedRect().adjusted(-1, -1, 1, 1) & fClipBounds;
+	if (box.isEmpty())
+		return;
+	QImage mask(box.size(), QImage::Format_Alpha8);
+	mask.fill(0);
+	{
+		QPainter painter(&mask);
+		painter.setRenderHint(QPainter::Antialiasing, false);
+		painter.translate(-box.topLeft());
+		painter.fillPath(path, QColor(0, 0, 0, 255));
+		if (withOutline) {
+			painter.setPen(QPen(QColor(0, 0, 0, 255), 1));
+			painter.drawPath(path);
+		}
+	}
+	_Coverage(mask, box.topLeft(), p, false, false);
+}
+
+void Canvas::StrokePath(const QPainterPath& path, float penSize, const pattern& p)
+{
+	float width = std::max(1.0f, penSize);
+	QRect box = path.boundingRect().toAlignedRect()
+		.adjusted(-(int)width - 1, -(int)width - 1, (int)width + 1, (int)width + 1) & fClipBounds;
+	if (box.isEmpty())
+		return;
+	QImage mask(box.size(), QImage::Format_Alpha8);
+	mask.fill(0);
+	{
+		QPainter painter(&mask);
+		painter.setRenderHint(QPainter::Antialiasing, false);
+		painter.translate(-box.topLeft());
+		QPen pen(QColor(0, 0, 0, 255));
+		pen.setWidthF(width);
+		pen.setCapStyle(Qt::SquareCap);
+		pen.setJoinStyle(Qt::MiterJoin);
+		painter.setPen(pen);
+		painter.setBrush(Qt::NoBrush);
+		painter.drawPath(path);
+	}
+	_Coverage(mask, box.topLeft(), p, false, false);
+}
+
+void Canvas::DrawBitmap(const BBitmap* bitmap, BRect source, BRect dest)
+{
+	if (bitmap == NULL || !bitmap->IsValid())
+		return;
+	QRect bitmapPixels = PixelRect(bitmap->Bounds().OffsetToCopy(0, 0));
+	QRect from = PixelRect(source.OffsetByCopy(-bitmap->Bounds().left, -bitmap->Bounds().top))
+		& bitmapPixels;
+	QRect to = PixelsOf(dest);
+	if (from.isEmpty() || to.isEmpty())
+		return;
+
+	const uint8* bits = (const uint8*)bitmap->Bits();
+	int32 bytesPerRow = bitmap->BytesPerRow();
+	color_space space = bitmap->ColorSpace();
+	const color_map* map = system_colors();
+	auto fetch = [&](int x, int y, bool* transparent) -> uint32 {
+		const uint8* row = bits + (size_t)y * bytesPerRow;
+		switch (space) {
+			case B_CMAP8: {
+				uint8 index = row[x];
+				*transparent = index == B_TRANSPARENT_MAGIC_CMAP8;
+				return PixelOfColor(map->color_list[index]);
+			}
+			case B_GRAY8:
+				*transparent = false;
+				return Pack(255, row[x], row[x], row[x]);
+			case B_RGBA32: {
+				uint32 pixel = ((const uint32*)row)[x];
+				*transparent = AlphaOf(pixel) == 0 || pixel == B_TRANSPARENT_MAGIC_RGBA32;
+				return pixel;
+			}
+			default: {
+				uint32 pixel = ((const uint32*)row)[x];
+				*transparent = SameColor(pixel, B_TRANSPARENT_MAGIC_RGBA32);
+				return *transparent ? pixel & 0x00ffffff : pixel | 0xff000000;
+			}
+		}
+	};
+
+	for (const QRect& clip : fClip) {
+		QRect area = clip & to;
+		if (area.isEmpty())
+			continue;
+		fTouched |= area;
+		for (int y = area.top(); y <= area.bottom(); y++) {
+			int sourceY = from.top() + (int)((int64)(y - to.top()) * from.height() / to.height());
+			uint32* pixels = (uint32*)fImage->scanLine(y);
+			for (int x = area.left(); x <= area.right(); x++) {
+				int sourceX = from.left()
+					+ (int)((int64)(x - to.left()) * from.width() / to.width());
+				bool transparent = false;
+				uint32 pixel = fetch(sourceX, sourceY, &transparent);
+				pixels[x] = _ComposeBitmapPixel(pixels[x], pixel, transparent);
+			}
+		}
+	}
+}
+
+void Canvas::DrawText(const QFont& font, const QString& text, BPoint baseline)
+{
+	if (text.isEmpty())
+		return;
+	QFontMetrics metrics(font);
+	// Glyphs stand on the baseline's pixel row: Qt's baseline is its lower edge.
+	QPoint origin(PixelOf(baseline.x + fOrigin.x), PixelOf(baseline.y + fOrigin.y) + 1);
+	QRect bounds = metrics.boundingRect(text).adjusted(-2, -2, 2, 2);
+	QRect box = bounds.translated(origin) & fClipBounds;
+	if (box.isEmpty())
+		return;
+	QImage mask(box.size(), QImage::Format_ARGB32_Premultiplied);
+	mask.fill(0);
+	{
+		QPainter painter(&mask);
+		painter.setFont(font);
+		painter.setPen(QColor(0, 0, 0, 255));
+		painter.drawText(origin - box.topLeft(), text);
+	}
+	_Coverage(mask, box.topLeft(), B_SOLID_HIGH, true, true);
+}
+
+void Canvas::CopyBits(BRect source, BRect dest)
+{
+	QRect from = PixelsOf(source) & fImage->rect();
+	QRect to = PixelsOf(dest);
+	if (from.isEmpty() || to.isEmpty())
+		return;
+	QPoint shift = to.topLeft() - from.topLeft();
+	QImage copy = fImage->copy(from);
+	for (const QRect& clip : fClip) {
+		QRect area = clip & from.translated(shift) & to;
+		if (area.isEmpty())
+			continue;
+		fTouched |= area;
+		for (int y = area.top(); y <= area.bottom(); y++) {
+			const uint32* sourceRow = (const uint32*)copy.constScanLine(y - to.top());
+			uint32* row = (uint32*)fImage->scanLine(y);
+			std::memcpy(row + area.left(), sourceRow + (area.left() - to.left()),
+				(size_t)area.width() * 4);
+		}
+	}
+}
+
+}	// namespace BPrivate

@@ -1,0 +1,371 @@
+#include <interface/Font.h>
+
+#include <interface/FontData.h>
+#include <support/Errors.h>
+#include <support/String.h>
+
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QString>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+namespace {
+
+const char* kSansFamily = "DejaVu Sans";
+const char* kMonoFamily = "DejaVu Sans Mono";
+const char* kRegularStyle = "Book";
+const char* kBoldStyle = "Bold";
+const size_t kCacheLimit = 64;
+
+void CopyName(char* target, const char* name, size_t size)
+{
+	std::snprintf(target, size, "%s", name != NULL ? name : "");
+}
+
+bool HasWord(const char* style, const char* word)
+{
+	return std::strstr(style, word) != NULL;
+}
+
+BFont MakeFont(const char* family, const char* style, float size)
+{
+	BFont font;
+	font_family familyName;
+	font_style styleName;
+	CopyName(familyName, family, sizeof(familyName));
+	CopyName(styleName, style, sizeof(styleName));
+	font.SetFamilyAndStyle(familyName, styleName);
+	font.SetSize(size);
+	return font;
+}
+
+bool QtReady()
+{
+	return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != NULL;
+}
+
+}	// namespace
+
+namespace BPrivate {
+
+const QtFont* QtFontFor(const BFont& font)
+{
+	if (!QtReady())
+		return NULL;
+	font_family family;
+	font_style style;
+	font.GetFamilyAndStyle(&family, &style);
+	std::string key = std::string(family) + '\n' + style + '\n' + std::to_string(font.Size())
+		+ '\n' + std::to_string(font.Face()) + '\n' + std::to_string(font.Flags());
+
+	thread_local std::unordered_map<std::string, std::unique_ptr<QtFont>> cache;
+	auto found = cache.find(key);
+	if (found != cache.end())
+		return found->second.get();
+	if (cache.size() >= kCacheLimit)
+		cache.clear();
+
+	QFont qtFont{ QString::fromUtf8(family) };
+	// Pixel sizes, so that metrics do not depend on the screen's resolution.
+	qtFont.setPixelSize(std::max(1, (int)std::lround(font.Size())));
+	qtFont.setWeight(HasWord(style, "Bold") ? QFont::Bold : QFont::Normal);
+	qtFont.setItalic(HasWord(style, "Oblique") || HasWord(style, "Italic"));
+	qtFont.setUnderline(font.Face() & B_UNDERSCORE_FACE);
+	qtFont.setStrikeOut(font.Face() & B_STRIKEOUT_FACE);
+	qtFont.setStyleStrategy(QFont::StyleStrategy((font.Flags() & B_DISABLE_ANTIALIASING
+		? QFont::NoAntialias : QFont::PreferAntialias) | QFont::NoSubpixelAntialias));
+	auto entry = std::make_unique<QtFont>(QtFont{ qtFont, QFontMetricsF(qtFont) });
+	const QtFont* result = entry.get();
+	cache.emplace(key, std::move(entry));
+	return result;
+}
+
+}	// namespace BPrivate
+
+namespace {
+
+const BFont kPlainFont = MakeFont(kSansFamily, kRegularStyle, 10);
+const BFont kBoldFont = MakeFont(kSansFamily, kBoldStyle, 12);
+const BFont kFixedFont = MakeFont(kMonoFamily, kRegularStyle, 12);
+
+}	// namespace
+
+const BFont* be_plain_font = &kPlainFont;
+const BFont* be_bold_font = &kBoldFont;
+const BFont* be_fixed_font = &kFixedFont;
+
+BFont::BFont()
+	: fSize(10),
+	  fShear(90),
+	  fRotation(0),
+	  fSpacing(B_CHAR_SPACING),
+	  fEncoding(B_UNICODE_UTF8),
+	  fFace(B_REGULAR_FACE),
+	  fFlags(0)
+{
+	CopyName(fFamily, kSansFamily, sizeof(fFamily));
+	CopyName(fStyle, kRegularStyle, sizeof(fStyle));
+}
+
+BFont::BFont(const BFont& font) = default;
+
+BFont::BFont(const BFont* font)
+	: BFont(font != NULL ? *font : BFont())
+{
+}
+
+BFont& BFont::operator=(const BFont& font) = default;
+
+bool BFont::operator==(const BFont& font) const
+{
+	return std::strcmp(fFamily, font.fFamily) == 0 && std::strcmp(fStyle, font.fStyle) == 0
+		&& fSize == font.fSize && fShear == font.fShear && fRotation == font.fRotation
+		&& fSpacing == font.fSpacing && fEncoding == font.fEncoding && fFace == font.fFace
+		&& fFlags == font.fFlags;
+}
+
+bool BFont::operator!=(const BFont& font) const
+{
+	return !(*this == font);
+}
+
+status_t BFont::SetFamilyAndStyle(const font_family family, const font_style style)
+{
+	if (family == NULL && style == NULL)
+		return B_BAD_VALUE;
+	const char* newFamily = family != NULL ? family : fFamily;
+	const char* newStyle = style != NULL ? style : kRegularStyle;
+	if (QtReady()) {
+		QString qtFamily = QString::fromUtf8(newFamily);
+		if (!QFontDatabase::families().contains(qtFamily)
+			|| !QFontDatabase::styles(qtFamily).contains(QString::fromUtf8(newStyle)))
+			return B_NAME_NOT_FOUND;
+	}
+	font_family familyCopy;
+	CopyName(familyCopy, newFamily, sizeof(familyCopy));
+	CopyName(fFamily, familyCopy, sizeof(fFamily));
+	CopyName(fStyle, newStyle, sizeof(fStyle));
+	fFace = 0;
+	if (HasWord(fStyle, "Bold"))
+		fFace |= B_BOLD_FACE;
+	if (HasWord(fStyle, "Oblique") || HasWord(fStyle, "Italic"))
+		fFace |= B_ITALIC_FACE;
+	if (fFace == 0)
+		fFace = B_REGULAR_FACE;
+	return B_OK;
+}
+
+status_t BFont::SetFamilyAndFace(const font_family family, uint16 face)
+{
+	font_style style;
+	bool bold = face & B_BOLD_FACE;
+	bool italic = face & B_ITALIC_FACE;
+	CopyName(style, bold && italic ? "Bold Oblique" : bold ? kBoldStyle
+		: italic ? "Oblique" : kRegularStyle, sizeof(style));
+	status_t status = SetFamilyAndStyle(family != NULL ? family : fFamily, style);
+	if (status == B_OK)
+		fFace = face;
+	return status;
+}
+
+void BFont::GetFamilyAndStyle(font_family* family, font_style* style) const
+{
+	if (family != NULL)
+		CopyName(*family, fFamily, sizeof(font_family));
+	if (style != NULL)
+		CopyName(*style, fStyle, sizeof(font_style));
+}
+
+void BFont::SetSize(float size)
+{
+	fSize = size;
+}
+
+float BFont::Size() const
+{
+	return fSize;
+}
+
+void BFont::SetShear(float shear)
+{
+	fShear = shear;
+}
+
+float BFont::Shear() const
+{
+	return fShear;
+}
+
+void BFont::SetRotation(float rotation)
+{
+	fRotation = rotation;
+}
+
+float BFont::Rotation() const
+{
+	return fRotation;
+}
+
+void BFont::SetSpacing(uint8 spacing)
+{
+	fSpacing = spacing;
+}
+
+uint8 BFont::Spacing() const
+{
+	return fSpacing;
+}
+
+void BFont::SetEncoding(uint8 encoding)
+{
+	fEncoding = encoding;
+}
+
+uint8 BFont::Encoding() const
+{
+	return fEncoding;
+}
+
+void BFont::SetFace(uint16 face)
+{
+	if (face == fFace)
+		return;
+	uint16 underlines = face & (B_UNDERSCORE_FACE | B_STRIKEOUT_FACE);
+	if ((face & (B_BOLD_FACE | B_ITALIC_FACE | B_REGULAR_FACE))
+		!= (fFace & (B_BOLD_FACE | B_ITALIC_FACE | B_REGULAR_FACE)))
+		SetFamilyAndFace(fFamily, face);
+	fFace = face | underlines;
+}
+
+uint16 BFont::Face() const
+{
+	return fFace;
+}
+
+void BFont::SetFlags(uint32 flags)
+{
+	fFlags = flags;
+}
+
+uint32 BFont::Flags() const
+{
+	return fFlags;
+}
+
+float BFont::StringWidth(const char* string) const
+{
+	return string != NULL ? StringWidth(string, (int32)std::strlen(string)) : 0;
+}
+
+float BFont::StringWidth(const char* string, int32 length) const
+{
+	const BPrivate::QtFont* font = BPrivate::QtFontFor(*this);
+	if (font == NULL || string == NULL || length <= 0)
+		return 0;
+	return (float)font->metrics.horizontalAdvance(QString::fromUtf8(string,
+		(int)strnlen(string, length)));
+}
+
+void BFont::GetStringWidths(const char* stringArray[], const int32 lengthArray[],
+	int32 numStrings, float widthArray[]) const
+{
+	for (int32 i = 0; i < numStrings; i++)
+		widthArray[i] = StringWidth(stringArray[i], lengthArray[i]);
+}
+
+void BFont::GetHeight(font_height* height) const
+{
+	if (height == NULL)
+		return;
+	const BPrivate::QtFont* font = BPrivate::QtFontFor(*this);
+	if (font == NULL) {
+		*height = font_height{ 0, 0, 0 };
+		return;
+	}
+	height->ascent = (float)font->metrics.ascent();
+	height->descent = (float)font->metrics.descent();
+	height->leading = (float)font->metrics.leading();
+}
+
+void BFont::TruncateString(BString* inOut, uint32 mode, float width) const
+{
+	const BPrivate::QtFont* font = BPrivate::QtFontFor(*this);
+	if (inOut == NULL || font == NULL)
+		return;
+	QString text = QString::fromUtf8(inOut->String());
+	if (font->metrics.horizontalAdvance(text) <= width)
+		return;
+	const QString ellipsis(QChar(0x2026));
+	// The longest cut that fits, by bisection over the characters kept.
+	auto shortened = [&](int keep) {
+		switch (mode) {
+			case B_TRUNCATE_BEGINNING:
+				return ellipsis + text.right(keep);
+			case B_TRUNCATE_MIDDLE:
+			case B_TRUNCATE_SMART:
+				return text.left((keep + 1) / 2) + ellipsis + text.right(keep / 2);
+			default:
+				return text.left(keep) + ellipsis;
+		}
+	};
+	int low = 0;
+	int high = (int)text.size();
+	while (low < high) {
+		int middle = (low + high + 1) / 2;
+		if (font->metrics.horizontalAdvance(shortened(middle)) <= width)
+			low = middle;
+		else
+			high = middle - 1;
+	}
+	QString result = shortened(low);
+	if (font->metrics.horizontalAdvance(result) > width)
+		result.clear();
+	inOut->SetTo(result.toUtf8().constData());
+}
+
+void BFont::PrintToStream() const
+{
+	std::printf("BFont(%s %s, size %.1f, face 0x%x)\n", fFamily, fStyle, fSize, fFace);
+}
+
+int32 count_font_families()
+{
+	return QtReady() ? (int32)QFontDatabase::families().size() : 0;
+}
+
+status_t get_font_family(int32 index, font_family* family, uint32* flags)
+{
+	if (!QtReady() || family == NULL)
+		return B_BAD_VALUE;
+	QStringList families = QFontDatabase::families();
+	if (index < 0 || index >= families.size())
+		return B_BAD_INDEX;
+	CopyName(*family, families.at(index).toUtf8().constData(), sizeof(font_family));
+	if (flags != NULL)
+		*flags = QFontDatabase::isFixedPitch(families.at(index)) ? 1 : 0;
+	return B_OK;
+}
+
+int32 count_font_styles(font_family family)
+{
+	return QtReady() ? (int32)QFontDatabase::styles(QString::fromUtf8(family)).size() : 0;
+}
+
+status_t get_font_style(font_family family, int32 index, font_style* style, uint32* flags)
+{
+	if (!QtReady() || style == NULL)
+		return B_BAD_VALUE;
+	QStringList styles = QFontDatabase::styles(QString::fromUtf8(family));
+	if (index < 0 || index >= styles.size())
+		return B_BAD_INDEX;
+	CopyName(*style, styles.at(index).toUtf8().constData(), sizeof(font_style));
+	if (flags != NULL)
+		*flags = 0;
+	return B_OK;
+}

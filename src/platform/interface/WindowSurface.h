@@ -1,0 +1,30 @@
+#ifndef _INTERFACE_WINDOW_SURFACE_H
+#define _INTERFACE_WINDOW_SURFACE_H
+
+// Private to the interface kit: what a window draws into.
+
+#include <server/WindowLink.h>
+
+#include <QImage>
+#include <QRect>
+#include <QRegion>
+
+#include <memory>
+
+namespace BPrivate {
+
+// Asks a window to run its update pass and release the semaphore in
+// "semaphore" (the test interface's round trip).
+const uint32 kMsgTestSync = '_vTS';
+
+struct WindowSurface {
+	QImage			image;		// the window's pixels, or a bitmap's bits
+	bool			opaque = true;
+	QRegion			dirty;		// invalid, waiting for the update pass
+	QRect			drawn;		// painted since the last present
+	std::shared_ptr<WindowLink> link;	// NULL for a bitmap's window
+};
+
+}	// namespace BPrivate
+
+#endif

@@ -1,0 +1,61 @@
+#ifndef _SERVER_NATIVE_WINDOW_H
+#define _SERVER_NATIVE_WINDOW_H
+
+#include <server/WindowLink.h>
+
+#include <QRasterWindow>
+
+#include <deque>
+#include <memory>
+
+namespace BPrivate {
+
+class Server;
+
+// The native top-level window of one shown BWindow: it paints the
+// window's presented image and turns Qt's events into the platform's
+// messages through the server.
+class NativeWindow : public QRasterWindow {
+public:
+							NativeWindow(Server* server, std::shared_ptr<WindowLink> link);
+
+			const std::shared_ptr<WindowLink>& Link() const { return fLink; }
+			const WindowSpec& Spec() const { return fSpec; }
+			void			Apply(const WindowSpec& spec);
+	// Whether the window is on screen now (shown and not minimized).
+			bool			IsOnScreen() const;
+	// The user's close box, resize and move, also as tests make them.
+			void			UserClose();
+			void			UserResize(QSize size);
+
+protected:
+			void			paintEvent(QPaintEvent* event) override;
+			void			mousePressEvent(QMouseEvent* event) override;
+			void			mouseReleaseEvent(QMouseEvent* event) override;
+			void			mouseMoveEvent(QMouseEvent* event) override;
+			void			mouseDoubleClickEvent(QMouseEvent* event) override;
+			void			wheelEvent(QWheelEvent* event) override;
+			void			keyPressEvent(QKeyEvent* event) override;
+			void			keyReleaseEvent(QKeyEvent* event) override;
+			void			resizeEvent(QResizeEvent* event) override;
+			void			moveEvent(QMoveEvent* event) override;
+			bool			event(QEvent* event) override;
+
+private:
+			void			_ApplyFlags(const WindowSpec& spec);
+			void			_ApplyLimits(const WindowSpec& spec);
+			void			_Key(QKeyEvent* event, uint32 what);
+
+			Server*			fServer;
+			std::shared_ptr<WindowLink> fLink;
+			WindowSpec		fSpec;
+			bool			fCreated;
+			// Sizes and positions we asked for whose events have not come back
+			// yet; their events are echoes, not the user's doing.
+			std::deque<QSize> fPendingSizes;
+			std::deque<QPoint> fPendingPositions;
+};
+
+}	// namespace BPrivate
+
+#endif
