@@ -1,5 +1,7 @@
 #include <kernel/Kernel.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <climits>
 #include <csignal>

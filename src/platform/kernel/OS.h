@@ -15,7 +15,10 @@
 // milliseconds. A killed thread unwinds its stack from the safe point: the
 // destructors of its locals run. Code must not swallow that unwinding with
 // catch (...) for good; a killed thread that does dies at its next safe
-// point.
+// point. Threads the kernel did not spawn (the main thread, threads of
+// other libraries) have ids too, but suspend_thread(), resume_thread() and
+// kill_thread() answer B_NOT_ALLOWED for them. Waiting for a BLocker is not
+// a safe point.
 
 #define B_OS_NAME_LENGTH 32
 #define B_INFINITE_TIMEOUT ((bigtime_t)0x7fffffffffffffffLL)
@@ -55,11 +58,10 @@ typedef struct {
 // Flags of acquire_sem_etc() and release_sem_etc().
 enum {
 	B_CAN_INTERRUPT = 0x01,
-	B_CHECK_PERMISSION = 0x04,
 	B_TIMEOUT = 0x08,
 	B_RELATIVE_TIMEOUT = 0x08,
 	B_ABSOLUTE_TIMEOUT = 0x10,
-	B_DO_NOT_RESCHEDULE = 0x02
+	B_DO_NOT_RESCHEDULE = 0x02		// a scheduling hint, taken as given
 };
 
 // The time base of snooze_until().
