@@ -38,8 +38,8 @@ void BControl::AttachedToWindow()
 
 void BControl::MakeFocus(bool focus)
 {
-	if (focus == IsFocus())
-		return;
+	// Also called on the old focus view after the window has moved the focus
+	// on, so it redraws without looking at IsFocus().
 	BView::MakeFocus(focus);
 	Invalidate();
 }
@@ -100,8 +100,7 @@ void BControl::SetEnabled(bool enabled)
 	} else {
 		fWantsNavigation = (Flags() & B_NAVIGABLE) != 0;
 		SetFlags(Flags() & ~B_NAVIGABLE);
-		if (fTracking)
-			fTracking = false;
+		fTracking = false;
 		if (IsFocus())
 			MakeFocus(false);
 	}

@@ -274,9 +274,8 @@ BRect ControlLook::DrawLabel(BView* view, const char* label, BRect frame, alignm
 
 void ControlLook::DrawFocusMark(BView* view, BRect labelRect)
 {
-	font_height height;
-	view->GetFontHeight(&height);
-	float y = labelRect.bottom - std::ceil(height.descent) + 2;
+	// Below the descenders, so that it never crosses the text.
+	float y = labelRect.bottom;
 
 	view->PushState();
 	view->SetDrawingMode(B_OP_COPY);

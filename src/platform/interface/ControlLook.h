@@ -57,7 +57,8 @@ public:
 								alignment align = B_ALIGN_LEFT);
 	// The baseline that centres the view's font vertically in frame.
 	static	float			LabelBaseline(const BView* view, BRect frame);
-	// The keyboard focus mark: a blue line under a label's text.
+	// The keyboard focus mark: a blue line along the bottom of labelRect,
+	// as DrawLabel answers it.
 	static	void			DrawFocusMark(BView* view, BRect labelRect);
 
 	// The disabled look: blends frame half-way towards the view colour (the
