@@ -235,7 +235,9 @@ TEST_F(ListenerTest, SuspendedListenerReadsNothingUntilResumed)
 	// A second suspend changes nothing.
 	Command(kMsgSuspendListening);
 
-	const int kCount = 2000;
+	// Within what a receive buffer holds where the system caps it at its
+	// stock limit (about 500 datagrams of this size).
+	const int kCount = 400;
 	for (int i = 0; i < kCount; i++)
 		sender.Send("<13>Jan 15 10:00:00 gw cron: while suspended " + std::to_string(i));
 	snooze(300000);
