@@ -21,6 +21,16 @@ std::string flatten(const BMessage& message)
 }
 
 
+// What Flatten writes to a stream, which is sized by the writing, not by
+// FlattenedSize().
+std::string flatten_to_stream(const BMessage& message)
+{
+	BMallocIO stream;
+	EXPECT_EQ(message.Flatten(&stream), B_OK);
+	return std::string(static_cast<const char*>(stream.Buffer()), stream.BufferLength());
+}
+
+
 // A message with two items of every field type the program uses.
 class EveryType : public testing::Test {
 protected:
@@ -380,7 +390,7 @@ TEST(MessageReplace, ChangesOneItemOfAnySize)
 			ASSERT_EQ(message.FindData("SysMsg", B_RAW_TYPE, i, &data, &size), B_OK);
 			EXPECT_EQ(std::string(static_cast<const char*>(data), size_t(size)), kExpected[i]);
 		}
-		EXPECT_EQ(message.FlattenedSize(), ssize_t(flatten(message).size()));
+		EXPECT_EQ(message.FlattenedSize(), ssize_t(flatten_to_stream(message).size()));
 	}
 
 	message.AddRect("frame", BRect(0, 0, 5, 5));
@@ -465,16 +475,17 @@ TEST(MessageFlattenedSize, EqualsTheBytesWrittenAfterEveryChange)
 		[&] { message.MakeEmpty(); },
 		[&] { message.AddData("SysMsg", B_RAW_TYPE, "after", 5, false); },
 	};
-	EXPECT_EQ(message.FlattenedSize(), ssize_t(flatten(message).size()));
+	EXPECT_EQ(message.FlattenedSize(), ssize_t(flatten_to_stream(message).size()));
 	int step = 0;
 	for (const auto& change : kChanges) {
 		change();
-		std::string bytes = flatten(message);
+		std::string bytes = flatten_to_stream(message);
 		ASSERT_EQ(message.FlattenedSize(), ssize_t(bytes.size())) << "after change " << step;
 		BMessage back;
 		ASSERT_EQ(back.Unflatten(bytes.data(), ssize_t(bytes.size())), B_OK)
 			<< "after change " << step;
 		EXPECT_EQ(flatten(back), bytes) << "after change " << step;
+		EXPECT_EQ(flatten(message), bytes) << "after change " << step;
 		step++;
 	}
 }

@@ -277,6 +277,12 @@ TEST(MessageFormat, AppendingToTheLastFieldByBytesEqualsAFullFlatten)
 {
 	BMessage message = sample();
 	std::string onDisk = flatten(message);
+	// Stopped after the items but before the counts: still the old message.
+	std::string stopped = onDisk + items({ "second" });
+	BMessage old;
+	ASSERT_EQ(old.Unflatten(stopped.data(), ssize_t(stopped.size())), B_OK);
+	EXPECT_EQ(flatten(old), onDisk);
+
 	message.AddData("SysMsg", B_RAW_TYPE, "second", 6, false);
 	message.AddData("SysMsg", B_RAW_TYPE, "", 0, false);
 	append_by_hand(&onDisk, items({ "second", "" }), 2);
