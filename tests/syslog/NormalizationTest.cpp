@@ -121,7 +121,7 @@ TEST(Normalization, TimestampFieldsOutOfRangeGetAHeaderBehindThePriority)
 }
 
 
-TEST(Normalization, PriorityPartTest)
+TEST(Normalization, PriorityPartDecidesWhereTheHeaderGoes)
 {
 	for (const NormalizeCase& testCase : kPriorityParts)
 		ExpectNormalized(testCase);
