@@ -1,9 +1,11 @@
 #include <app/Message.h>
 
+#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <new>
 
 #include <storage/Entry.h>
 #include <storage/Path.h>
@@ -19,6 +21,24 @@ uint32 item_length(const std::vector<char>& data, uint64 offset)
 	uint32 length;
 	memcpy(&length, data.data() + offset - sizeof(uint32), sizeof(length));
 	return length;
+}
+
+
+// Room for extra more elements, growing geometrically so that appends stay
+// amortized O(1); the appends that follow then cannot fail.
+template<typename Vector>
+void reserve_more(Vector* vector, size_t extra)
+{
+	size_t needed = vector->size() + extra;
+	if (needed > vector->capacity())
+		vector->reserve(std::max(needed, vector->capacity() * 2));
+}
+
+
+// Whether bytes lie in data, which is about to grow or move.
+bool aliases(const std::vector<char>& data, const char* bytes)
+{
+	return bytes >= data.data() && bytes < data.data() + data.size();
 }
 
 
@@ -384,7 +404,12 @@ status_t BMessage::AddMessage(const char* name, const BMessage* message)
 {
 	if (message == NULL)
 		return B_BAD_VALUE;
-	std::vector<char> flat(message->FlattenedSize());
+	std::vector<char> flat;
+	try {
+		flat.resize(size_t(message->FlattenedSize()));
+	} catch (const std::bad_alloc&) {
+		return B_NO_MEMORY;
+	}
 	status_t status = message->Flatten(flat.data(), ssize_t(flat.size()));
 	if (status != B_OK)
 		return status;
@@ -793,7 +818,12 @@ status_t BMessage::ReplaceMessage(const char* name, int32 index, const BMessage*
 {
 	if (message == NULL)
 		return B_BAD_VALUE;
-	std::vector<char> flat(message->FlattenedSize());
+	std::vector<char> flat;
+	try {
+		flat.resize(size_t(message->FlattenedSize()));
+	} catch (const std::bad_alloc&) {
+		return B_NO_MEMORY;
+	}
 	status_t status = message->Flatten(flat.data(), ssize_t(flat.size()));
 	if (status != B_OK)
 		return status;
@@ -1014,17 +1044,7 @@ status_t BMessage::_Add(const char* name, type_code type, const void* data, size
 		return B_BAD_VALUE;
 
 	Field* field = _FindField(name);
-	if (field == NULL) {
-		Field added;
-		added.fName = name;
-		added.fType = type;
-		added.fFixedSize = fixedSize;
-		added.fItemSize = fixedSize ? uint32(numBytes) : 0;
-		added.fCount = 0;
-		fFields.push_back(std::move(added));
-		field = &fFields.back();
-		fFlattenedSize += _FieldSize(*field);
-	} else {
+	if (field != NULL) {
 		if (field->fType != type)
 			return B_BAD_TYPE;
 		if (field->fFixedSize && numBytes != field->fItemSize)
@@ -1033,23 +1053,53 @@ status_t BMessage::_Add(const char* name, type_code type, const void* data, size
 			return B_NO_MEMORY;
 	}
 
+	// All memory is had before anything changes, so a failed add leaves the
+	// message as it was.
 	const char* bytes = static_cast<const char*>(data);
-	if (field->fFixedSize) {
-		if (numItems > 1 && field->fCount == 0)
-			field->fData.reserve(size_t(numItems) * numBytes);
-		field->fData.insert(field->fData.end(), bytes, bytes + numBytes);
-		fFlattenedSize += numBytes;
-	} else {
-		if (numItems > 1 && field->fCount == 0)
-			field->fOffsets.reserve(size_t(numItems));
+	std::vector<char> own;
+	bool added = false;
+	size_t itemBytes = fixedSize ? numBytes : sizeof(uint32) + numBytes;
+	try {
+		if (field != NULL && aliases(field->fData, bytes)) {
+			own.assign(bytes, bytes + numBytes);
+			bytes = own.data();
+		}
+		if (field == NULL) {
+			Field newField;
+			newField.fName = name;
+			newField.fType = type;
+			newField.fFixedSize = fixedSize;
+			newField.fItemSize = fixedSize ? uint32(numBytes) : 0;
+			newField.fCount = 0;
+			if (numItems > 1) {
+				newField.fData.reserve(size_t(numItems) * itemBytes);
+				if (!fixedSize)
+					newField.fOffsets.reserve(size_t(numItems));
+			}
+			fFields.push_back(std::move(newField));
+			field = &fFields.back();
+			added = true;
+		}
+		reserve_more(&field->fData, itemBytes);
+		if (!field->fFixedSize)
+			reserve_more(&field->fOffsets, 1);
+	} catch (const std::bad_alloc&) {
+		if (added)
+			fFields.pop_back();
+		return B_NO_MEMORY;
+	}
+	if (added)
+		fFlattenedSize += _FieldSize(*field);
+
+	if (!field->fFixedSize) {
 		uint32 length = uint32(numBytes);
 		const char* prefix = reinterpret_cast<const char*>(&length);
 		field->fData.insert(field->fData.end(), prefix, prefix + sizeof(length));
 		field->fOffsets.push_back(field->fData.size());
-		field->fData.insert(field->fData.end(), bytes, bytes + numBytes);
-		fFlattenedSize += sizeof(length) + numBytes;
 	}
+	field->fData.insert(field->fData.end(), bytes, bytes + numBytes);
 	field->fCount++;
+	fFlattenedSize += itemBytes;
 	return B_OK;
 }
 
@@ -1071,7 +1121,7 @@ status_t BMessage::_Replace(const char* name, type_code type, int32 index, const
 	if (field->fFixedSize) {
 		if (numBytes != field->fItemSize)
 			return B_BAD_VALUE;
-		memcpy(field->fData.data() + uint64(index) * field->fItemSize, bytes, numBytes);
+		memmove(field->fData.data() + uint64(index) * field->fItemSize, bytes, numBytes);
 		return B_OK;
 	}
 
@@ -1079,6 +1129,17 @@ status_t BMessage::_Replace(const char* name, type_code type, int32 index, const
 		return B_BAD_VALUE;
 	uint64 offset = field->fOffsets[index];
 	uint32 oldLength = item_length(field->fData, offset);
+	std::vector<char> own;
+	try {
+		if (aliases(field->fData, bytes)) {
+			own.assign(bytes, bytes + numBytes);
+			bytes = own.data();
+		}
+		if (numBytes > oldLength)
+			reserve_more(&field->fData, numBytes - oldLength);
+	} catch (const std::bad_alloc&) {
+		return B_NO_MEMORY;
+	}
 	auto begin = field->fData.begin() + offset;
 	if (numBytes > oldLength)
 		field->fData.insert(begin + oldLength, numBytes - oldLength, 0);

@@ -39,6 +39,8 @@ class BMessage {
 public:
 							BMessage();
 							BMessage(uint32 what);
+	// Copying takes `what` and the fields, never the delivery: a copy was
+	// not delivered, and an assigned message keeps its own delivery.
 							BMessage(const BMessage& other);
 	virtual					~BMessage();
 
@@ -67,9 +69,11 @@ public:
 			status_t		RemoveData(const char* name, int32 index = 0);
 			status_t		MakeEmpty();
 
-	// Flattening. Unflatten leaves the message as it was when it fails:
+	// Flattening (docs/message-format.md). Unflatten replaces `what` and the
+	// fields, and leaves the message as it was when it fails:
 	// B_NOT_A_MESSAGE for bytes that do not start as a flattened message,
-	// B_BAD_DATA for damaged or truncated ones, B_NO_MEMORY.
+	// B_BAD_DATA for damaged or truncated ones, B_NO_MEMORY, or the
+	// stream's own error.
 
 			ssize_t			FlattenedSize() const;
 			status_t		Flatten(char* buffer, ssize_t size) const;
@@ -268,6 +272,9 @@ private:
 	static	status_t		_Parse(const char* buffer, size_t size, int32 depth,
 								uint32* what, std::vector<Field>* fields,
 								size_t* flattenedSize, size_t* consumed);
+	static	status_t		_Read(BDataIO* stream, uint32* what, std::vector<Field>* fields,
+								size_t* flattenedSize);
+			status_t		_Write(BDataIO* stream) const;
 	static	void			_WriteFieldHeader(char* out, const Field& field);
 
 			std::vector<Field> fFields;

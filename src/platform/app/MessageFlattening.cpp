@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <bit>
 #include <climits>
+#include <new>
 #include <cstring>
 #include <string_view>
 #include <unordered_set>
@@ -334,6 +335,21 @@ status_t BMessage::Flatten(BDataIO* stream, ssize_t* size) const
 {
 	if (stream == NULL)
 		return B_BAD_VALUE;
+	status_t status;
+	try {
+		status = _Write(stream);
+	} catch (const std::bad_alloc&) {
+		return B_NO_MEMORY;
+	}
+	if (status == B_OK && size != NULL)
+		*size = ssize_t(fFlattenedSize);
+	return status;
+}
+
+
+// Small fields gather in one buffer so that the stream sees few writes.
+status_t BMessage::_Write(BDataIO* stream) const
+{
 
 	std::vector<char> staging(kHeaderSize);
 	write_header(staging.data(), what, uint32(fFields.size()));
@@ -353,12 +369,7 @@ status_t BMessage::Flatten(BDataIO* stream, ssize_t* size) const
 			return status;
 		staging.clear();
 	}
-	status_t status = stream->WriteExactly(staging.data(), staging.size());
-	if (status != B_OK)
-		return status;
-	if (size != NULL)
-		*size = ssize_t(fFlattenedSize);
-	return B_OK;
+	return stream->WriteExactly(staging.data(), staging.size());
 }
 
 
@@ -377,8 +388,13 @@ status_t BMessage::Unflatten(const char* flatBuffer, ssize_t size)
 	std::vector<Field> fields;
 	size_t flattenedSize;
 	size_t consumed;
-	status_t status = _Parse(flatBuffer, size_t(size), 1, &newWhat, &fields, &flattenedSize,
-		&consumed);
+	status_t status;
+	try {
+		status = _Parse(flatBuffer, size_t(size), 1, &newWhat, &fields, &flattenedSize,
+			&consumed);
+	} catch (const std::bad_alloc&) {
+		return B_NO_MEMORY;
+	}
 	if (status != B_OK)
 		return status;
 	what = newWhat;
@@ -392,7 +408,27 @@ status_t BMessage::Unflatten(BDataIO* stream)
 {
 	if (stream == NULL)
 		return B_BAD_VALUE;
+	uint32 newWhat;
+	std::vector<Field> fields;
+	size_t flattenedSize;
+	status_t status;
+	try {
+		status = _Read(stream, &newWhat, &fields, &flattenedSize);
+	} catch (const std::bad_alloc&) {
+		return B_NO_MEMORY;
+	}
+	if (status != B_OK)
+		return status;
+	what = newWhat;
+	fFields = std::move(fields);
+	fFlattenedSize = flattenedSize;
+	return B_OK;
+}
 
+
+status_t BMessage::_Read(BDataIO* stream, uint32* what, std::vector<Field>* fields,
+	size_t* flattenedSize)
+{
 	char header[kHeaderSize];
 	size_t got = 0;
 	status_t status = stream->ReadExactly(header, sizeof(header), &got);
@@ -403,9 +439,8 @@ status_t BMessage::Unflatten(BDataIO* stream)
 		return status;
 
 	uint32 fieldCount = get32(header + 12);
-	std::vector<Field> fields;
 	std::unordered_set<std::string> names;
-	size_t flattenedSize = kHeaderSize;
+	*flattenedSize = kHeaderSize;
 	for (uint32 i = 0; i < fieldCount; i++) {
 		char fieldHeader[kFieldHeaderSize];
 		status = stream->ReadExactly(fieldHeader, sizeof(fieldHeader));
@@ -438,13 +473,10 @@ status_t BMessage::Unflatten(BDataIO* stream)
 		if (status != B_OK)
 			return status;
 
-		flattenedSize += _FieldSize(field);
-		fields.push_back(std::move(field));
+		*flattenedSize += _FieldSize(field);
+		fields->push_back(std::move(field));
 	}
-
-	what = get32(header + 8);
-	fFields = std::move(fields);
-	fFlattenedSize = flattenedSize;
+	*what = get32(header + 8);
 	return B_OK;
 }
 

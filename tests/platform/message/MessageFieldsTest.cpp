@@ -411,6 +411,38 @@ TEST(MessageReplace, ChangesOneItemOfAnySize)
 }
 
 
+TEST(MessageAdd, TakesItsOwnItemsAgain)
+{
+	BMessage message;
+	std::string first(1000, 'a');
+	message.AddData("SysMsg", B_RAW_TYPE, first.data(), ssize_t(first.size()), false);
+	message.AddData("SysMsg", B_RAW_TYPE, "short", 5, false);
+	for (int i = 0; i < 20; i++) {
+		const void* data;
+		ssize_t size;
+		ASSERT_EQ(message.FindData("SysMsg", B_RAW_TYPE, 0, &data, &size), B_OK);
+		ASSERT_EQ(message.AddData("SysMsg", B_RAW_TYPE, data, size, false), B_OK);
+	}
+	const void* data;
+	ssize_t size;
+	ASSERT_EQ(message.FindData("SysMsg", B_RAW_TYPE, 0, &data, &size), B_OK);
+	ASSERT_EQ(message.ReplaceData("SysMsg", B_RAW_TYPE, 1, data, size), B_OK);
+	ASSERT_EQ(message.FindData("SysMsg", B_RAW_TYPE, 1, &data, &size), B_OK);
+	ASSERT_EQ(message.ReplaceData("SysMsg", B_RAW_TYPE, 0, static_cast<const char*>(data) + 1,
+		size - 1), B_OK);
+
+	int32 count;
+	type_code type;
+	ASSERT_EQ(message.GetInfo("SysMsg", &type, &count), B_OK);
+	ASSERT_EQ(count, 22);
+	for (int32 i = 0; i < count; i++) {
+		ASSERT_EQ(message.FindData("SysMsg", B_RAW_TYPE, i, &data, &size), B_OK);
+		EXPECT_EQ(std::string(static_cast<const char*>(data), size_t(size)),
+			i == 0 ? first.substr(1) : first) << i;
+	}
+}
+
+
 TEST(MessageRemove, RemovesItemsAndFields)
 {
 	BMessage message('rmvd');
