@@ -66,7 +66,7 @@ void BButton::MouseUp(BPoint where)
 		return;
 	SetTracking(false);
 	if (IsEnabled() && Bounds().Contains(where))
-		BControl::Invoke();
+		Invoke();
 	SetValue(B_CONTROL_OFF);
 }
 
@@ -79,7 +79,15 @@ void BButton::KeyDown(const char* bytes, int32 numBytes)
 	}
 	if (!IsEnabled())
 		return;
+
+	// Shown pressed for a moment, so that the press is seen.
+	SetValue(B_CONTROL_ON);
+	if (BWindow* window = Window()) {
+		window->UpdateIfNeeded();
+		snooze(kKeyPressShown);
+	}
 	Invoke();
+	SetValue(B_CONTROL_OFF);
 }
 
 
@@ -140,20 +148,6 @@ void BButton::GetPreferredSize(float* width, float* height)
 		*width = w;
 	if (height != NULL)
 		*height = h;
-}
-
-
-status_t BButton::Invoke(BMessage* message)
-{
-	// Shown pressed for a moment, so that a key press is seen.
-	SetValue(B_CONTROL_ON);
-	if (BWindow* window = Window()) {
-		window->UpdateIfNeeded();
-		snooze(kKeyPressShown);
-	}
-	status_t result = BControl::Invoke(message);
-	SetValue(B_CONTROL_OFF);
-	return result;
 }
 
 

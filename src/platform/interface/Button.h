@@ -33,9 +33,6 @@ public:
 	// has 3 more pixels on each side for its ring.
 	virtual	void			GetPreferredSize(float* width, float* height);
 
-	// Invokes with the button shown pressed, then releases it.
-	virtual	status_t		Invoke(BMessage* message = NULL);
-
 private:
 			void			_SetDrawAsDefault(bool isDefault);
 
