@@ -560,11 +560,8 @@ const BRegion& BView::_VisibleRegion() const
 
 void BView::_InvalidateArea()
 {
-	if (fWindow == NULL)
-		return;
-	BRegion area;
-	area.fData->region = QRegion(QRectOf(_ContentRect()));
-	fWindow->_Invalidate(area);
+	if (fWindow != NULL)
+		fWindow->_InvalidatePixels(_ContentRect());
 }
 
 void BView::ConvertToScreen(BPoint* point) const
@@ -1353,11 +1350,8 @@ void BView::Invalidate(BRect rect)
 		return;
 	QRect pixels = PixelRect(rect.OffsetByCopy(_OriginInWindow()))
 		& QRectOf(_ContentRect());
-	if (pixels.isEmpty())
-		return;
-	BRegion area;
-	area.fData->region = QRegion(pixels);
-	fWindow->_Invalidate(area);
+	if (!pixels.isEmpty())
+		fWindow->_InvalidatePixels(ClippingRectOf(pixels));
 }
 
 void BView::Invalidate(const BRegion* region)

@@ -29,12 +29,20 @@ const uint32 kMsgPresent = '_vPR';
 const bigtime_t kDefaultPulseRate = 500000;
 const uint32 kShortcutModifiers = B_SHIFT_KEY | B_COMMAND_KEY | B_CONTROL_KEY | B_OPTION_KEY;
 const QRgb kPanelGrey = 0xffd8d8d8;
+const int kMaxDirtyRects = 32;
 
 QRect QRectOf(clipping_rect rect)
 {
 	if (rect.left > rect.right || rect.top > rect.bottom)
 		return QRect();
 	return QRect(QPoint(rect.left, rect.top), QPoint(rect.right, rect.bottom));
+}
+
+clipping_rect ClippingRectOf(const QRect& rect)
+{
+	if (rect.isEmpty())
+		return clipping_rect{ 0, 0, -1, -1 };
+	return clipping_rect{ rect.left(), rect.top(), rect.right(), rect.bottom() };
 }
 
 void LookAndFeelOf(window_type type, window_look* look, window_feel* feel)
@@ -997,7 +1005,24 @@ void BWindow::_Invalidate(const BRegion& region)
 	if (fOffscreen || region.fData->region.isEmpty())
 		return;
 	fSurface->dirty += region.fData->region;
-	if (fUpdatePending || fUpdatesDisabled > 0)
+	_InvalidatePixels(ClippingRectOf(QRect()));
+}
+
+// A flood of small invalidations (a row per message) must stay cheap: a
+// part already dirty costs a lookup, and a region that splinters into many
+// rectangles is merged into its bounds.
+void BWindow::_InvalidatePixels(clipping_rect pixels)
+{
+	if (fOffscreen)
+		return;
+	QRect rect = QRectOf(pixels);
+	QRegion& dirty = fSurface->dirty;
+	if (!rect.isEmpty() && !dirty.contains(rect)) {
+		dirty += rect;
+		if (dirty.rectCount() > kMaxDirtyRects)
+			dirty = QRegion(dirty.boundingRect());
+	}
+	if (dirty.isEmpty() || fUpdatePending || fUpdatesDisabled > 0)
 		return;
 	fUpdatePending = true;
 	PostMessage(_UPDATE_);

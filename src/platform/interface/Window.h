@@ -191,6 +191,7 @@ private:
 			void			_ViewRemoved(BView* view);
 			void			_LayoutChanged();
 			void			_Invalidate(const BRegion& region);
+			void			_InvalidatePixels(clipping_rect pixels);
 			void			_Drawn(clipping_rect pixels);
 			void			_UpdatePass();
 			void			_DrawView(BView* view, const BRegion& dirty);
