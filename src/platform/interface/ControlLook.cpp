@@ -202,7 +202,7 @@ void ControlLook::DrawRadioButton(BView* view, BRect knob, bool on, bool pressed
 
 	if (on) {
 		view->SetHighColor(TextColor());
-		view->FillEllipse(knob.InsetByCopy(3, 3));
+		view->FillEllipse(knob.InsetByCopy(4, 4));
 	}
 	view->PopState();
 }
