@@ -22,7 +22,7 @@ namespace {
 
 const uint32 kClicked = 'dmCL';
 
-struct ControlSpec {
+struct ControlEntry {
 	const char* kind;
 	const char* name;
 	BRect frame;
@@ -31,7 +31,7 @@ struct ControlSpec {
 	bool enabled;
 };
 
-const ControlSpec kControls[] = {
+const ControlEntry kControls[] = {
 	{ "CB", "bubblehelpCB", BRect(15, 40, 200, 60), "Show Bubble Help", true, true },
 	{ "CB", "scrolltobottomCB", BRect(15, 65, 200, 85), "Scroll to New Messages", false, true },
 	{ "CB", "startminimizedCB", BRect(15, 90, 200, 110), "Start Minimized", true, false },
@@ -57,16 +57,16 @@ public:
 		title->SetFont(be_bold_font);
 		panel->AddChild(title);
 
-		for (const ControlSpec& spec : kControls) {
+		for (const ControlEntry& entry : kControls) {
 			BMessage* message = new BMessage(kClicked);
 			BControl* control;
-			if (std::strcmp(spec.kind, "CB") == 0)
-				control = new BCheckBox(spec.frame, spec.name, spec.label, message);
+			if (std::strcmp(entry.kind, "CB") == 0)
+				control = new BCheckBox(entry.frame, entry.name, entry.label, message);
 			else
-				control = new BRadioButton(spec.frame, spec.name, spec.label, message);
+				control = new BRadioButton(entry.frame, entry.name, entry.label, message);
 			panel->AddChild(control);
-			control->SetValue(spec.on ? B_CONTROL_ON : B_CONTROL_OFF);
-			control->SetEnabled(spec.enabled);
+			control->SetValue(entry.on ? B_CONTROL_ON : B_CONTROL_OFF);
+			control->SetEnabled(entry.enabled);
 		}
 
 		const struct { const char* name; alignment align; const char* text; } kAligned[] = {
