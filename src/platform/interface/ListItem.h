@@ -43,8 +43,6 @@ private:
 
 			bool			_HasSubitems() const { return fHasSubitems; }
 			void			_SetHasSubitems(bool has) { fHasSubitems = has; }
-			bool			_IsVisible() const { return fVisible; }
-			void			_SetVisible(bool visible) { fVisible = visible; }
 
 			float			fWidth;
 			float			fHeight;
@@ -53,7 +51,6 @@ private:
 			bool			fEnabled;
 			bool			fExpanded;
 			bool			fHasSubitems;
-			bool			fVisible;
 };
 
 // An item that shows one line of text.

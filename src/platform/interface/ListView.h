@@ -96,31 +96,30 @@ public:
 	virtual	void			SelectionChanged();
 
 protected:
-	// The items the view shows; a subclass may keep more.
-			void			_AddVisible(BListItem* item, int32 index);
-			BListItem*		_RemoveVisible(int32 index);
-	// Where the item's own drawing starts (after the room a subclass uses
-	// left of it).
+	// Puts items (not owned) in place of the shown ones, sizing those that
+	// are new; the selection is what the items say.
+			void			SetShownItems(const std::vector<BListItem*>& items);
+	// Draws one item; a subclass may use room left of it.
 	virtual	void			DrawItem(BListItem* item, BRect frame, bool complete);
 	// Called for a click on index before it selects; true when the
-	// subclass took it.
+	// subclass took the click.
 	virtual	bool			ItemClicked(int32 index, BPoint where);
-	// Lays the tops of the items out again and keeps the scroll bar in step.
-			void			_Relayout();
+	// Sends the selection message and calls SelectionChanged().
+			void			NotifySelection();
 
 private:
-			bool			_SelectOnly(int32 from, int32 to, bool extend);
-			void			_Selected();
-			void			_UpdateScrollBar();
+			bool			_SelectRange(int32 from, int32 to, bool extend);
+			void			_Relayout();
+			void			_UpdateScrollBars();
 			void			_ScrollToItem(int32 index);
+			void			_SizeItem(BListItem* item);
 
 			std::vector<BListItem*> fItems;		// not owned
 			std::vector<float> fTops;			// each item's top, then the total height
 			list_view_type	fType;
 			BMessage*		fSelectMessage;		// owned
 			int32			fAnchor;			// where a Shift click extends from
-			bigtime_t		fLastClick;
-			int32			fLastClickIndex;
+			int32			fLastClickIndex;	// for telling a double click on one item
 };
 
 #endif

@@ -63,7 +63,6 @@ protected:
 private:
 			// The full-list index after item's last subitem.
 			int32			_SubtreeEnd(int32 fullListIndex) const;
-			bool			_IsShown(int32 fullListIndex) const;
 			// Rebuilds the shown list from the full list, keeping the selection.
 			void			_RebuildShown();
 			void			_UpdateSubitemMarks();
