@@ -1,0 +1,320 @@
+#include <columnlistview/RowView.h>
+
+#include <app/Message.h>
+#include <columnlistview/ColumnListView.h>
+#include <columnlistview/RowStore.h>
+#include <interface/ControlLook.h>
+#include <interface/ListView.h>
+#include <interface/ScrollBar.h>
+#include <interface/Window.h>
+
+#include <algorithm>
+#include <climits>
+#include <vector>
+
+namespace BPrivate {
+
+namespace {
+
+const float kWheelRows = 3;
+const float kArrowScroll = 20;
+
+struct VisibleRow {
+	BRow* row;
+	float top;
+};
+
+
+uint32 CurrentModifiers(BView* view)
+{
+	int32 modifiersHeld = 0;
+	if (view->Window() != NULL && view->Window()->CurrentMessage() != NULL
+		&& view->Window()->CurrentMessage()->FindInt32("modifiers", &modifiersHeld) == B_OK) {
+		return (uint32)modifiersHeld;
+	}
+	return modifiers();
+}
+
+}	// namespace
+
+
+RowView::RowView(BRect frame, BColumnListView* list)
+	:
+	BView(frame, "rows", B_FOLLOW_ALL_SIDES, B_WILL_DRAW | B_FRAME_EVENTS | B_NAVIGABLE),
+	fList(list),
+	fTracking(false)
+{
+	SetViewColor(ControlLook::FieldColor());
+	SetLowColor(ControlLook::FieldColor());
+}
+
+
+rgb_color RowView::SelectionColor()
+{
+	return make_color(184, 202, 232);
+}
+
+
+rgb_color RowView::GridColor()
+{
+	return make_color(232, 232, 232);
+}
+
+
+void RowView::Draw(BRect updateRect)
+{
+	const RowStore& rows = *fList->fRows;
+	double scrollY = fList->fScrollY;
+	int32 first = rows.IndexAt(scrollY + updateRect.top);
+	if (first >= rows.Count())
+		return;
+	int32 last = std::min(rows.Count() - 1, rows.IndexAt(scrollY + updateRect.bottom));
+	_DrawRows(updateRect, first, last);
+}
+
+
+void RowView::_DrawRows(BRect updateRect, int32 first, int32 last)
+{
+	const RowStore& rows = *fList->fRows;
+	std::vector<VisibleRow> visible;
+	visible.reserve(last - first + 1);
+	float top = (float)(rows.TopOf(first) - fList->fScrollY);
+	rows.ForEach(first, [&](BRow* row, int32 index) {
+		visible.push_back(VisibleRow{ row, top });
+		top += row->Height();
+		return index < last;
+	});
+	float rowsBottom = top - 1;
+
+	PushState();
+	for (const VisibleRow& line : visible) {
+		if (!line.row->IsSelected())
+			continue;
+		SetHighColor(SelectionColor());
+		FillRect(BRect(updateRect.left, line.top, updateRect.right,
+			line.top + line.row->Height() - 1));
+	}
+
+	SetDrawingMode(B_OP_OVER);
+	float x = -fList->fScrollX;
+	for (BColumn* column : fList->fColumns) {
+		if (!column->IsVisible())
+			continue;
+		float right = x + column->Width();
+		if (right >= updateRect.left && x <= updateRect.right) {
+			SetHighColor(GridColor());
+			StrokeLine(BPoint(right, std::max(updateRect.top, visible.front().top)),
+				BPoint(right, std::min(updateRect.bottom, rowsBottom)));
+
+			BRegion strip(BRect(x, updateRect.top, right - 1, updateRect.bottom));
+			ConstrainClippingRegion(&strip);
+			int32 fieldIndex = column->LogicalFieldNum();
+			for (const VisibleRow& line : visible) {
+				SetHighColor(ControlLook::TextColor());
+				column->DrawField(line.row->GetField(fieldIndex),
+					BRect(x, line.top, right - 1, line.top + line.row->Height() - 1), this);
+			}
+			ConstrainClippingRegion(NULL);
+		}
+		x = right + 1;
+		if (x > updateRect.right)
+			break;
+	}
+
+	BRow* focusRow = fList->fFocusRow;
+	if (IsFocus() && focusRow != NULL) {
+		for (const VisibleRow& line : visible) {
+			if (line.row != focusRow)
+				continue;
+			SetHighColor(ControlLook::FocusColor());
+			StrokeRect(BRect(0, line.top, Bounds().right, line.top + line.row->Height() - 1));
+		}
+	}
+	PopState();
+}
+
+
+int32 RowView::_RowIndexAt(BPoint where) const
+{
+	const RowStore& rows = *fList->fRows;
+	double y = fList->fScrollY + where.y;
+	if (where.y < 0 || y >= rows.TotalHeight())
+		return -1;
+	return rows.IndexAt(y);
+}
+
+
+int32 RowView::_PageRows() const
+{
+	float rowHeight = fList->fFocusRow != NULL ? fList->fFocusRow->Height() : 16;
+	if (rowHeight <= 0)
+		rowHeight = 16;
+	return std::max(1, (int32)((Bounds().Height() + 1) / rowHeight) - 1);
+}
+
+
+void RowView::MouseDown(BPoint where)
+{
+	MakeFocus(true);
+	BMessage* message = Window()->CurrentMessage();
+	int32 buttons = B_PRIMARY_MOUSE_BUTTON;
+	int32 clicks = 1;
+	if (message != NULL) {
+		message->FindInt32("buttons", &buttons);
+		message->FindInt32("clicks", &clicks);
+	}
+	uint32 held = CurrentModifiers(this);
+	bool multiple = fList->SelectionMode() == B_MULTIPLE_SELECTION_LIST;
+
+	int32 index = _RowIndexAt(where);
+	BRow* row = index >= 0 ? fList->fRows->At(index) : NULL;
+	if (row == NULL) {
+		if (!(held & (B_SHIFT_KEY | B_COMMAND_KEY)))
+			fList->DeselectAll();
+		return;
+	}
+
+	if (multiple && (held & B_COMMAND_KEY)) {
+		fList->_SetFocus(row);
+		fList->fAnchorRow = row;
+		fList->_Select(row, !row->IsSelected());
+		fList->_NotifySelection();
+	} else if (multiple && (held & B_SHIFT_KEY)) {
+		if (fList->fAnchorRow == NULL)
+			fList->fAnchorRow = row;
+		fList->_SetFocus(row);
+		fList->_SelectRange(fList->IndexOf(fList->fAnchorRow), index);
+	} else {
+		bool again = clicks >= 2 && row == fList->fFocusRow && row->IsSelected();
+		fList->_SetFocus(row);
+		fList->fAnchorRow = row;
+		if (!row->IsSelected() || fList->CountSelectedRows() > 1)
+			fList->_SelectRange(index, index);
+		if (again) {
+			fList->ItemInvoked();
+			return;
+		}
+	}
+
+	if (buttons & B_PRIMARY_MOUSE_BUTTON) {
+		fTracking = true;
+		SetMouseEventMask(B_POINTER_EVENTS, B_NO_POINTER_HISTORY);
+	}
+}
+
+
+void RowView::MouseUp(BPoint where)
+{
+	fTracking = false;
+}
+
+
+void RowView::MouseMoved(BPoint where, uint32 transit, const BMessage* dragMessage)
+{
+	if (!fTracking || fList->SelectionMode() != B_MULTIPLE_SELECTION_LIST)
+		return;
+	const RowStore& rows = *fList->fRows;
+	if (rows.Count() == 0 || fList->fAnchorRow == NULL)
+		return;
+	// Dragging past the top or bottom edge reaches the next row out of
+	// sight, so that the list scrolls along.
+	double y = std::clamp((double)where.y, -1.0, (double)Bounds().Height() + 1);
+	int32 index = std::min(rows.Count() - 1, rows.IndexAt(fList->fScrollY + y));
+	BRow* row = rows.At(index);
+	if (row == fList->fFocusRow)
+		return;
+	fList->_SetFocus(row);
+	fList->_SelectRange(fList->IndexOf(fList->fAnchorRow), index);
+	fList->ScrollTo(row);
+}
+
+
+void RowView::KeyDown(const char* bytes, int32 numBytes)
+{
+	uint32 held = CurrentModifiers(this);
+	bool extend = (held & B_SHIFT_KEY) != 0;
+	switch (bytes[0]) {
+		case B_UP_ARROW:
+			fList->_MoveFocus(-1, extend);
+			break;
+		case B_DOWN_ARROW:
+			fList->_MoveFocus(1, extend);
+			break;
+		case B_PAGE_UP:
+			fList->_MoveFocus(-_PageRows(), extend);
+			break;
+		case B_PAGE_DOWN:
+			fList->_MoveFocus(_PageRows(), extend);
+			break;
+		case B_HOME:
+			fList->_MoveFocus(INT32_MIN, extend);
+			break;
+		case B_END:
+			fList->_MoveFocus(INT32_MAX, extend);
+			break;
+		case B_LEFT_ARROW:
+			fList->ScrollTo(BPoint(fList->fScrollX - kArrowScroll, (float)fList->fScrollY));
+			break;
+		case B_RIGHT_ARROW:
+			fList->ScrollTo(BPoint(fList->fScrollX + kArrowScroll, (float)fList->fScrollY));
+			break;
+		case B_SPACE:
+			if (BRow* row = fList->fFocusRow) {
+				if (fList->SelectionMode() == B_MULTIPLE_SELECTION_LIST)
+					fList->_Select(row, !row->IsSelected());
+				else
+					fList->_SelectRange(fList->IndexOf(row), fList->IndexOf(row));
+				fList->_NotifySelection();
+			}
+			break;
+		case B_ENTER:
+			if (fList->fFocusRow != NULL)
+				fList->ItemInvoked();
+			break;
+		default:
+			BView::KeyDown(bytes, numBytes);
+			break;
+	}
+}
+
+
+void RowView::MessageReceived(BMessage* message)
+{
+	switch (message->what) {
+		case B_COPY:
+			fList->_Copy();
+			break;
+		case B_SELECT_ALL:
+			fList->SelectAll();
+			break;
+		case B_MOUSE_WHEEL_CHANGED: {
+			float deltaX = 0;
+			float deltaY = 0;
+			message->FindFloat("be:wheel_delta_x", &deltaX);
+			message->FindFloat("be:wheel_delta_y", &deltaY);
+			fList->_ScrollByWheel(deltaX, deltaY);
+			break;
+		}
+		default:
+			BView::MessageReceived(message);
+			break;
+	}
+}
+
+
+void RowView::FrameResized(float width, float height)
+{
+	fList->_ContentResized();
+}
+
+
+void RowView::MakeFocus(bool focus)
+{
+	if (focus == IsFocus())
+		return;
+	BView::MakeFocus(focus);
+	if (fList->fFocusRow != NULL)
+		fList->_InvalidateRow(fList->fFocusRow);
+}
+
+}	// namespace BPrivate

@@ -1,0 +1,66 @@
+#include <columnlistview/TitledColumn.h>
+
+#include <interface/ControlLook.h>
+#include <interface/View.h>
+
+BTitledColumn::BTitledColumn(const char* title, float width, float minWidth, float maxWidth,
+	alignment align)
+	:
+	BColumn(width, minWidth, maxWidth, align),
+	fTitle(title)
+{
+}
+
+
+BTitledColumn::~BTitledColumn()
+{
+}
+
+
+const char* BTitledColumn::Title() const
+{
+	return fTitle.String();
+}
+
+
+void BTitledColumn::SetTitle(const char* title)
+{
+	fTitle.SetTo(title);
+}
+
+
+void BTitledColumn::DrawTitle(BRect rect, BView* targetView)
+{
+	BString title(fTitle);
+	BFont font;
+	targetView->GetFont(&font);
+	font.TruncateString(&title, B_TRUNCATE_END, rect.Width() - 2 * kTextMargin);
+	targetView->SetHighColor(ControlLook::TextColor());
+	DrawString(title.String(), targetView, rect);
+}
+
+
+void BTitledColumn::GetColumnName(BString* into) const
+{
+	if (into != NULL)
+		into->SetTo(fTitle);
+}
+
+
+void BTitledColumn::DrawString(const char* text, BView* targetView, BRect rect)
+{
+	float width = targetView->StringWidth(text);
+	float x;
+	switch (Alignment()) {
+		case B_ALIGN_RIGHT:
+			x = rect.right - kTextMargin - width;
+			break;
+		case B_ALIGN_CENTER:
+			x = rect.left + (rect.Width() - width) / 2;
+			break;
+		default:
+			x = rect.left + kTextMargin;
+			break;
+	}
+	targetView->DrawString(text, BPoint(x, ControlLook::LabelBaseline(targetView, rect)));
+}
