@@ -126,10 +126,16 @@ status_t TestInterface::CloseBox(BWindow* window)
 status_t TestInterface::UserResize(BWindow* window, float width, float height)
 {
 	return Deliver(_LinkOf(window), [&](Server&, NativeWindow* native) {
-		native->UserResize(QSize((int)width + 1, (int)height + 1));
-		// Qt reports the new geometry through its own event queue.
+		QSize size((int)width + 1, (int)height + 1);
+		native->UserResize(size);
+		// The new geometry comes back through Qt's event queue, from the X
+		// server when there is one.
+		bigtime_t deadline = system_time() + 2000000;
+		do {
+			QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+		} while (native->Spec().frame.size() != size && system_time() < deadline);
 		QCoreApplication::processEvents();
-		return B_OK;
+		return native->Spec().frame.size() == size ? B_OK : B_TIMED_OUT;
 	});
 }
 

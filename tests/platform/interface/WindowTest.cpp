@@ -330,6 +330,33 @@ TEST_F(WindowFixture, SizeLimitsBoundResizing)
 	});
 }
 
+TEST_F(WindowFixture, HiddenWindowLeavesTheScreenAndTakesNoInput)
+{
+	Locked(fWindow, [&] { fWindow->Hide(); });
+	EXPECT_FALSE(TestInterface::IsOnScreen(fWindow));
+	EXPECT_EQ(TestInterface::Click(fWindow, BPoint(20, 15)), B_BAD_VALUE);
+	Locked(fWindow, [&] { fWindow->Show(); });
+	EXPECT_TRUE(TestInterface::IsOnScreen(fWindow));
+}
+
+TEST_F(WindowFixture, ViewsThatNeedPulsesGetThem)
+{
+	struct Pulsing : BView {
+		Pulsing() : BView(BRect(0, 0, 5, 5), "pulse", B_FOLLOW_NONE, B_PULSE_NEEDED) {}
+		void Pulse() override { pulses++; }
+		std::atomic<int> pulses{ 0 };
+	};
+	Pulsing* view = new Pulsing;
+	Locked(fWindow, [&] {
+		fWindow->SetPulseRate(10000);
+		fWindow->AddChild(view);
+	});
+	bigtime_t deadline = system_time() + 2000000;
+	while (view->pulses < 3 && system_time() < deadline)
+		snooze(5000);
+	EXPECT_GE(view->pulses, 3);
+}
+
 TEST(Window, ModalAppWindowBlocksInputToTheOthersWhileShown)
 {
 	ProbeWindow* main = new ProbeWindow(BRect(50, 50, 250, 250));
