@@ -6,6 +6,7 @@
 #include <interface/FontData.h>
 #include <interface/Polygon.h>
 #include <interface/RegionData.h>
+#include <interface/ScrollBar.h>
 #include <interface/Window.h>
 #include <interface/WindowSurface.h>
 #include <support/Errors.h>
@@ -139,6 +140,11 @@ BView::~BView()
 		fParent->RemoveChild(this);
 	else if (fWindow != NULL)
 		_Detach();
+	// Bars that scroll this view must not reach it any more.
+	if (fHorizontalScrollBar != NULL)
+		fHorizontalScrollBar->SetTarget(NULL);
+	if (fVerticalScrollBar != NULL)
+		fVerticalScrollBar->SetTarget(NULL);
 	for (BView* child : fChildren) {
 		child->fParent = NULL;
 		delete child;
@@ -481,9 +487,23 @@ void BView::ScrollBy(float dx, float dy)
 
 void BView::ScrollTo(BPoint where)
 {
+	// The scroll bars keep the position inside their ranges and follow it.
+	float min, max;
+	if (fHorizontalScrollBar != NULL) {
+		fHorizontalScrollBar->GetRange(&min, &max);
+		where.x = std::max(min, std::min(where.x, max));
+	}
+	if (fVerticalScrollBar != NULL) {
+		fVerticalScrollBar->GetRange(&min, &max);
+		where.y = std::max(min, std::min(where.y, max));
+	}
 	if (where == fScrollOffset)
 		return;
 	fScrollOffset = where;
+	if (fHorizontalScrollBar != NULL)
+		fHorizontalScrollBar->SetValue(where.x);
+	if (fVerticalScrollBar != NULL)
+		fVerticalScrollBar->SetValue(where.y);
 	if (fWindow == NULL)
 		return;
 	fWindow->_LayoutChanged();
