@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -88,6 +89,14 @@ void ChoosePlatform()
 	setenv("QT_QPA_PLATFORM", XServerAnswers() ? "xcb;offscreen" : "offscreen", 1);
 }
 
+// The program's console carries its own few messages only; Qt's chatter
+// (an offscreen platform that cannot do size hints, say) stays out of it.
+void QuietMessages(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+	if (type == QtCriticalMsg || type == QtFatalMsg)
+		std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+}
+
 int sArgc = 1;
 char sProgramName[] = "vesperin";
 char* sArgv[] = { sProgramName, NULL };
@@ -120,6 +129,7 @@ void Server::Init()
 		return;
 	EnsureRuntimeFolder();
 	ChoosePlatform();
+	qInstallMessageHandler(QuietMessages);
 	if (QCoreApplication::instance() == NULL)
 		fApplication = new QApplication(sArgc, sArgv);
 	QGuiApplication::setQuitOnLastWindowClosed(false);
