@@ -1,0 +1,17 @@
+#ifndef _CORE_COMMANDS_H
+#define _CORE_COMMANDS_H
+
+#include <support/SupportDefs.h>
+
+// Command codes of the application object; the messages carry no fields.
+enum : uint32 {
+	kMsgOpenLog = 'ap01',
+	kMsgSaveLog = 'ap02',
+	kMsgResumeListening = 'ap03',
+	kMsgSuspendListening = 'ap04',
+	kMsgShowPreferences = 'ap05',
+	kMsgPreferencesClosed = 'ap06',
+	kMsgDeleteLogs = 'ap07'
+};
+
+#endif
