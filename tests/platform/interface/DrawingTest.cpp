@@ -400,3 +400,76 @@ TEST(DrawingState, PopStateRestoresWhatPushStateSaved)
 	EXPECT_EQ(view->PenSize(), 2);
 	bitmap->Unlock();
 }
+
+// The icon bar's button frame, step by step as the icon bar draws it, on a
+// 25 x 23 button with a 16 x 16 icon whose first pixel is red.
+void DrawIconButtonFrame(BView* view, const BBitmap* icon, bool pressed, bool disabled)
+{
+	BRect bounds = view->Bounds();
+	float r = bounds.right;
+	float b = bounds.bottom;
+	view->SetDrawingMode(B_OP_COPY);
+	view->SetHighColor(96, 96, 96);
+	view->StrokeLine(BPoint(1, 0), BPoint(r - 1, 0));
+	view->StrokeLine(BPoint(0, 1), BPoint(0, b - 1));
+	view->StrokeLine(BPoint(r, 1), BPoint(r, b - 1));
+	view->StrokeLine(BPoint(1, b), BPoint(r - 1, b));
+	view->SetHighColor(pressed ? make_color(120, 120, 120) : make_color(255, 255, 255));
+	view->StrokeLine(BPoint(1, 1), BPoint(r - 1, 1));
+	view->StrokeLine(BPoint(1, 1), BPoint(1, b - 1));
+	view->SetHighColor(pressed ? make_color(190, 190, 190) : make_color(120, 120, 120));
+	float k = pressed ? 2 : 1;
+	view->StrokeLine(BPoint(r - 1, k), BPoint(r - 1, b - 1));
+	view->StrokeLine(BPoint(k, b - 1), BPoint(r - 1, b - 1));
+	view->SetHighColor(pressed ? make_color(190, 190, 190) : kGrey);
+	view->FillRect(bounds.InsetByCopy(2, 2));
+	view->SetDrawingMode(B_OP_ALPHA);
+	float shift = pressed ? 1 : 0;
+	view->DrawBitmap(icon, BPoint(((r - 2) - icon->Bounds().right) * 0.5f + shift,
+		((b - 2) - icon->Bounds().bottom) * 0.5f + shift));
+	if (disabled) {
+		view->SetDrawingMode(B_OP_BLEND);
+		view->SetHighColor(kGrey);
+		view->FillRect(bounds);
+	}
+}
+
+TEST(IconButtonFrame, ComesOutAsTheIconBarDrawsIt)
+{
+	struct Case {
+		bool pressed;
+		bool disabled;
+		rgb_color topEdge;		// (1, 0)
+		rgb_color innerTop;		// (5, 1)
+		rgb_color innerRight;	// (23, 5)
+		rgb_color face;			// (12, 20)
+		int iconX;
+		int iconY;
+	};
+	const Case kCases[] = {
+		{ false, false, make_color(96, 96, 96), kWhite, make_color(120, 120, 120), kGrey, 4, 3 },
+		{ true, false, make_color(96, 96, 96), make_color(120, 120, 120),
+			make_color(190, 190, 190), make_color(190, 190, 190), 5, 4 },
+		{ false, true, make_color(156, 156, 156), make_color(235, 235, 235),
+			make_color(168, 168, 168), kGrey, 4, 3 },
+	};
+	BBitmap icon(BRect(0, 0, 15, 15), B_CMAP8);
+	uint8 red = BScreen().IndexForColor(kRed);
+	icon.SetBits(&red, 1, 0, B_CMAP8);
+	for (const Case& test : kCases) {
+		auto bitmap = Render(25, 23, kBlack, [&](BView* view) {
+			DrawIconButtonFrame(view, &icon, test.pressed, test.disabled);
+		});
+		rgb_color corner = test.disabled ? make_color(108, 108, 108) : kBlack;
+		EXPECT_EQ(PixelOf(bitmap.get(), 0, 0), corner) << test.pressed << test.disabled;
+		EXPECT_EQ(PixelOf(bitmap.get(), 24, 22), corner);
+		EXPECT_EQ(PixelOf(bitmap.get(), 1, 0), test.topEdge);
+		EXPECT_EQ(PixelOf(bitmap.get(), 5, 1), test.innerTop);
+		EXPECT_EQ(PixelOf(bitmap.get(), 23, 5), test.innerRight);
+		EXPECT_EQ(PixelOf(bitmap.get(), 12, 20), test.face);
+		rgb_color iconColor = test.disabled ? make_color(235, 108, 108) : kRed;
+		EXPECT_EQ(PixelOf(bitmap.get(), test.iconX, test.iconY), iconColor);
+		// The transparent rest of the icon shows the face.
+		EXPECT_EQ(PixelOf(bitmap.get(), test.iconX + 1, test.iconY), test.face);
+	}
+}
