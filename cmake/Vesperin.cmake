@@ -41,3 +41,26 @@ function(vesperin_add_fuzzer name)
 	target_link_options(${name} PRIVATE -fsanitize=fuzzer)
 	set_property(GLOBAL APPEND PROPERTY VESPERIN_FUZZERS ${name})
 endfunction()
+
+# vesperin_add_resources(target FILE resources/Program.resources)
+# Compiles a resource list (format in src/platform/rescomp/ResourceList.h;
+# a relative FILE is taken from the project's root) into the target, where
+# BApplication::AppResources() and BResources on the program's own file
+# find them.
+function(vesperin_add_resources target)
+	cmake_parse_arguments(R "" "FILE" "" ${ARGN})
+	if(NOT R_FILE)
+		message(FATAL_ERROR "vesperin_add_resources(${target}) needs FILE")
+	endif()
+	get_filename_component(_list ${R_FILE} ABSOLUTE BASE_DIR ${PROJECT_SOURCE_DIR})
+	get_filename_component(_name ${R_FILE} NAME_WE)
+	set(_source ${CMAKE_CURRENT_BINARY_DIR}/${target}_${_name}_resources.cpp)
+	add_custom_command(OUTPUT ${_source}
+		COMMAND vp_rescomp ${_list} ${_source} ${_source}.d
+		DEPENDS vp_rescomp ${_list}
+		DEPFILE ${_source}.d
+		COMMENT "Compiling the resources of ${target}"
+		VERBATIM)
+	target_sources(${target} PRIVATE ${_source})
+	target_link_libraries(${target} PRIVATE vp_storage)
+endfunction()

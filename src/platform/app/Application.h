@@ -11,6 +11,7 @@
 #include <app/Messenger.h>
 #include <app/Roster.h>
 
+class BResources;
 class BWindow;
 
 namespace BPrivate {
@@ -57,6 +58,10 @@ public:
 			bool			IsLaunching() const;
 			status_t		GetAppInfo(app_info* info) const;
 			const char*		Signature() const;
+
+	// The resources compiled into the program; never NULL (empty when it
+	// has none). Owned by the kit.
+	static	BResources*		AppResources();
 
 			int32			CountWindows() const;
 			BWindow*		WindowAt(int32 index) const;
