@@ -540,3 +540,35 @@ TEST_F(TextViewTest, CaretBlinksOnlyWhileFocused)
 	Locked(fWindow, [&] { flags = view->Flags(); });
 	EXPECT_FALSE(flags & B_PULSE_NEEDED) << "no pulses for a view that shows no caret";
 }
+
+
+TEST_F(TextViewTest, SelectionIsHighlightedUnderItsText)
+{
+	BTextView* view = AddTextView();
+	Show();
+	BRect selection;
+	Locked(fWindow, [&] {
+		view->SetText("plain words here");
+		view->Select(6, 11);
+		view->MakeFocus(true);
+		float height;
+		BPoint start = view->PointAt(6, &height);
+		BPoint end = view->PointAt(11);
+		selection = BRect(start.x, start.y, end.x - 1, start.y + height - 1);
+		selection = view->ConvertToParent(selection);
+		selection = view->Parent()->ConvertToParent(selection);
+	});
+	Settle();
+	rgb_color highlight = tint_color(ControlLook::FieldColor(), B_HIGHLIGHT_BACKGROUND_TINT);
+	int highlighted = 0;
+	int inked = 0;
+	for (float y = selection.top; y <= selection.bottom; y++) {
+		for (float x = selection.left; x <= selection.right; x++) {
+			rgb_color pixel = Pixel(x, y);
+			highlighted += SameRGB(pixel, highlight);
+			inked += pixel.red < 80;
+		}
+	}
+	EXPECT_GT(highlighted, selection.Width() * selection.Height() / 3);
+	EXPECT_GT(inked, 10) << "the selected word is drawn over its highlight";
+}
