@@ -1017,7 +1017,11 @@ void BWindow::_InvalidatePixels(clipping_rect pixels)
 		return;
 	QRect rect = QRectOf(pixels);
 	QRegion& dirty = fSurface->dirty;
-	if (!rect.isEmpty() && !dirty.contains(rect)) {
+	// QRegion::contains(QRect) answers whether they overlap; a part must
+	// cover rect for it to be dirty already.
+	bool covered = std::any_of(dirty.begin(), dirty.end(),
+		[&rect](const QRect& part) { return part.contains(rect); });
+	if (!rect.isEmpty() && !covered) {
 		dirty += rect;
 		if (dirty.rectCount() > kMaxDirtyRects)
 			dirty = QRegion(dirty.boundingRect());
