@@ -1014,6 +1014,8 @@ void BTextView::_InvalidateLines(int32 fromLine, int32 toLine)
 	BRect bounds = Bounds();
 	float top = fTextRect.top + fLines[fromLine].top;
 	float bottom = fTextRect.top + fLines[toLine].top + fLines[toLine].height - 1;
+	if (top > bounds.bottom || bottom < bounds.top)
+		return;
 	Invalidate(BRect(bounds.left, std::max(bounds.top, top), bounds.right,
 		std::min(bounds.bottom, bottom)));
 }

@@ -213,3 +213,24 @@ TEST_F(TextControlTest, TextAlignsInTheBox)
 		EXPECT_LE(right, view->Bounds().right);
 	});
 }
+
+
+TEST_F(TextControlTest, LongTextScrollsToKeepTheCaretInTheBox)
+{
+	BTextControl* control = Add(new BTextControl(BRect(20, 20, 100, 40), "narrow", "", "",
+		new BMessage(kInvoked)));
+	Show();
+	Click(InBox(control));
+	TypeText("a text much longer than its box");
+	Settle();
+	Locked(fWindow, [&] {
+		BTextView* view = control->TextView();
+		BPoint caret = view->PointAt(view->TextLength());
+		EXPECT_GT(view->Bounds().left, 0);
+		EXPECT_GE(caret.x, view->Bounds().left);
+		EXPECT_LE(caret.x, view->Bounds().right);
+		// Back at the start, the text's first character is in sight again.
+		control->SetText("short");
+		EXPECT_EQ(view->Bounds().left, 0);
+	});
+}
