@@ -111,6 +111,24 @@ bool TokenSpace::IsLooperAlive(const BLooper* looper) const
 }
 
 
+int32 TokenSpace::HandlerToken(const BHandler* handler) const
+{
+	std::lock_guard<std::mutex> guard(fMutex);
+	for (const auto& [token, entry] : fHandlers) {
+		if (entry.handler == handler)
+			return token;
+	}
+	return kNoToken;
+}
+
+
+bool TokenSpace::IsHandlerAlive(int32 handlerToken) const
+{
+	std::lock_guard<std::mutex> guard(fMutex);
+	return fHandlers.find(handlerToken) != fHandlers.end();
+}
+
+
 thread_id TokenSpace::LooperThread(int32 looperToken) const
 {
 	std::lock_guard<std::mutex> guard(fMutex);

@@ -39,6 +39,12 @@ public:
 			BHandler*		HandlerFor(int32 looperToken, int32 handlerToken) const;
 			BLooper*		LooperForThread(thread_id thread) const;
 			bool			IsLooperAlive(const BLooper* looper) const;
+	// The token of a live handler, found by its address without touching
+	// it (kNoToken when none lives there), and whether a token still names a
+	// live handler; a kit that remembers handlers it does not own tells a
+	// deleted one by these.
+			int32			HandlerToken(const BHandler* handler) const;
+			bool			IsHandlerAlive(int32 handlerToken) const;
 			thread_id		LooperThread(int32 looperToken) const;
 			std::shared_ptr<BMessageQueue> QueueFor(int32 looperToken) const;
 

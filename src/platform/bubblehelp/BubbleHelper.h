@@ -1,0 +1,78 @@
+#ifndef _BUBBLEHELP_BUBBLE_HELPER_H
+#define _BUBBLEHELP_BUBBLE_HELPER_H
+
+#include <atomic>
+#include <map>
+#include <mutex>
+#include <string>
+
+#include <app/Messenger.h>
+#include <interface/Point.h>
+#include <kernel/OS.h>
+
+class BView;
+class BWindow;
+
+// Tool tips. A view given a help text shows it in a small borderless
+// window below the pointer once the pointer has rested over the view for
+// about a second, in the active window; the tip goes when the pointer
+// moves or a mouse button is pressed, and comes back only after the
+// pointer has rested again. Over nested views the innermost one with help
+// wins.
+//
+// Make one per process, after the application object. Its watcher thread
+// "helper" (low priority) looks at the pointer ten times a second. A view
+// that is deleted loses its help; the helper never touches it again.
+// SetHelp and EnableHelp may be called from any thread, with or without a
+// window locked.
+class BubbleHelper {
+public:
+	// How long the pointer rests before a tip shows.
+	static constexpr bigtime_t kRestDelay = 1000000;
+
+							BubbleHelper();
+	virtual					~BubbleHelper();
+
+	// Replaces the view's help with a copy of text; NULL removes it. A NULL
+	// view is ignored. The view need not be attached to a window yet.
+			void			SetHelp(BView* view, const char* text);
+	// Switches all tips on or off; the texts stay.
+			void			EnableHelp(bool enable = true);
+			bool			IsEnabled() const;
+
+private:
+	struct Help {
+		BView*			view;		// not owned; compared, only touched in a locked window
+		std::string		text;
+	};
+
+	struct Hover {
+		int32			viewToken;	// BPrivate::kNoToken: over no view with help
+		std::string		text;
+		BPoint			screenWhere;
+		uint32			buttons;
+		bool			inWindow;
+	};
+
+	static	int32			_WatcherEntry(void* helper);
+			void			_Watch();
+			Hover			_FindHover();
+			void			_ForgetDeletedViews();
+			void			_ShowTip(const std::string& text, BPoint screenWhere);
+			void			_HideTip();
+
+	mutable	std::mutex		fLock;			// guards fHelp; never held while locking a window
+			std::map<int32, Help> fHelp;	// by the view's handler token
+			std::atomic<bool> fEnabled;
+			std::atomic<bool> fQuitting;
+			thread_id		fWatcher;
+
+			// The watcher's own state.
+			BMessenger		fTipWindow;		// the window may go with the application's quit
+			bool			fTipShown;
+			Hover			fLastHover;
+			bigtime_t		fRestingSince;
+			bool			fSuppressed;	// a button went down: no tip until the pointer moves
+};
+
+#endif
