@@ -1362,7 +1362,8 @@ void BTextView::KeyDown(const char* bytes, int32 numBytes)
 		case B_FUNCTION_KEY:
 			break;
 		default:
-			if ((unsigned char)bytes[0] < 0x20 || !fEditable)
+			// Command+key that is no shortcut of the window types nothing.
+			if ((unsigned char)bytes[0] < 0x20 || !fEditable || (modifiers & B_COMMAND_KEY))
 				break;
 			_TypeBytes(bytes, numBytes);
 			break;

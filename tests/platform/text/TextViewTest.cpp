@@ -127,6 +127,8 @@ const EditCase kEditCases[] = {
 	{ "down keeps the column", "abc\nabc", 1, 1, { { kDown, 0 }, { "x", 0 } }, "abc\naxbc", 6, 6 },
 	{ "up from the first line goes to the start", "abc", 2, 2, { { kUp, 0 } }, "abc", 0, 0 },
 	{ "enter breaks the line", "ab", 1, 1, { { "\n", 0 } }, "a\nb", 2, 2 },
+	{ "a command key that is no shortcut types nothing", "ab", 2, 2,
+		{ { "b", B_COMMAND_KEY } }, "ab", 2, 2 },
 };
 
 }	// namespace
