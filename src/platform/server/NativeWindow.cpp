@@ -203,6 +203,10 @@ void NativeWindow::_ApplyFlags(const WindowSpec& spec)
 	switch (spec.look) {
 		case B_BORDERED_WINDOW_LOOK:
 		case B_NO_BORDER_WINDOW_LOOK:
+			// A popup that takes no focus (a menu, a tip) must not take the
+			// activation from the window it opened over either.
+			if (spec.flags & B_AVOID_FOCUS)
+				flags = Qt::ToolTip;
 			flags |= Qt::FramelessWindowHint;
 			// Popups (menus, tips) are placed exactly and stay on top.
 			if (spec.feel == B_FLOATING_ALL_WINDOW_FEEL || spec.feel == B_MODAL_ALL_WINDOW_FEEL)
