@@ -117,8 +117,13 @@ void BMenuBar::MouseDown(BPoint where)
 
 void BMenuBar::MouseUp(BPoint where)
 {
+	if (!fTracking)
+		return;
+	_Track(B_MOUSE_UP, ConvertToScreen(where), 0);
+	// While a menu stays open, the next press anywhere in the window is
+	// the bar's: it closes the menu instead of reaching the view under it.
 	if (fTracking)
-		_Track(B_MOUSE_UP, ConvertToScreen(where), 0);
+		SetMouseEventMask(B_POINTER_EVENTS);
 }
 
 
@@ -535,6 +540,8 @@ void BMenuBar::_End(BMenuItem* chosen)
 	fSticky = false;
 	fPressedInBar = false;
 	fMovedSincePress = false;
+	if (Window() != NULL)
+		SetMouseEventMask(0);
 
 	BWindow* window = Window();
 	if (IsFocus()) {

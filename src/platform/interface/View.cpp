@@ -759,6 +759,8 @@ status_t BView::SetMouseEventMask(uint32 mask, uint32 options)
 	fMouseEventMask = mask;
 	if (mask & B_POINTER_EVENTS)
 		fWindow->fMouseCapture = this;
+	else if (fWindow->fMouseCapture == this)
+		fWindow->fMouseCapture = NULL;
 	return B_OK;
 }
 

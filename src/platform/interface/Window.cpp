@@ -353,11 +353,15 @@ void BWindow::_HandleMouse(BMessage* message)
 	auto local = [where](BView* view) { return where - view->_OriginInWindow(); };
 
 	switch (message->what) {
-		case B_MOUSE_DOWN:
+		case B_MOUSE_DOWN: {
 			fMouseView = under;
-			if (under != NULL)
-				under->MouseDown(local(under));
+			// A view that set a mouse event mask with no button held (an open
+			// menu waiting for the click that closes it) takes the next press.
+			BView* target = fMouseCapture != NULL ? fMouseCapture : under;
+			if (target != NULL)
+				target->MouseDown(local(target));
 			break;
+		}
 
 		case B_MOUSE_UP: {
 			BView* target = fMouseCapture != NULL ? fMouseCapture : under;

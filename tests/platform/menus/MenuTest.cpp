@@ -27,6 +27,14 @@ const uint32 kNested = 'nest';
 const uint32 kLanguage = 'ACV1';
 const uint32 kLoose = 'lose';
 
+// Counts the presses that reach it.
+class PressCounter : public BView {
+public:
+	PressCounter(BRect frame) : BView(frame, "counter", B_FOLLOW_NONE, B_WILL_DRAW) {}
+	void MouseDown(BPoint where) override { presses++; }
+	std::atomic<int> presses{ 0 };
+};
+
 // A window with a bar holding one "File" menu whose items get their target
 // in MenusBeginning, as a program's main window does.
 class MenuWindow : public BWindow {
@@ -51,6 +59,8 @@ public:
 		file->AddItem(new BMenuItem("Quit", new BMessage(kQuit), 'Q'));
 		bar->AddItem(file);
 		AddChild(bar);
+		counter = new PressCounter(BRect(200, 150, 290, 190));
+		AddChild(counter);
 	}
 
 	void MenusBeginning() override
@@ -73,6 +83,7 @@ public:
 	BMenuBar* bar;
 	BMenu* file;
 	BMenu* more;
+	PressCounter* counter;
 	std::atomic<int> beginnings{ 0 };
 	std::atomic<int> endings{ 0 };
 	std::atomic<bool> openAtBeginning{ false };
@@ -162,6 +173,9 @@ TEST_F(MenuFixture, ClickOnTitleCallsMenusBeginningBeforeTheMenuOpens)
 	EXPECT_EQ(fWindow->endings, 1);
 	EXPECT_EQ(PopupOf(fWindow->file), nullptr) << "the menu closes once chosen";
 	EXPECT_EQ(fSink->Total(), 1u);
+	ASSERT_EQ(TestInterface::Click(fWindow, BPoint(250, 170)), B_OK);
+	ASSERT_EQ(TestInterface::WaitForUpdate(fWindow), B_OK);
+	EXPECT_EQ(fWindow->counter->presses, 1) << "the bar let go of the pointer";
 }
 
 TEST_F(MenuFixture, PressDraggedOntoAnItemAndReleasedChoosesIt)
@@ -194,6 +208,24 @@ TEST_F(MenuFixture, ReleaseOutsideAfterDragClosesWithoutChoosing)
 	EXPECT_EQ(PopupOf(fWindow->file), nullptr);
 	EXPECT_EQ(fWindow->endings, 1);
 	EXPECT_EQ(fSink->Total(), 0u);
+}
+
+TEST_F(MenuFixture, ClickElsewhereInTheWindowOnlyClosesTheMenu)
+{
+	ASSERT_EQ(TestInterface::Click(fWindow, FileTitle()), B_OK);
+	ASSERT_NE(PopupOf(fWindow->file), nullptr);
+	ASSERT_EQ(TestInterface::Click(fWindow, BPoint(250, 170)), B_OK);
+	Settle();
+	EXPECT_EQ(PopupOf(fWindow->file), nullptr);
+	EXPECT_EQ(fWindow->endings, 1);
+	EXPECT_EQ(fWindow->counter->presses, 0) << "the closing click goes nowhere else";
+	EXPECT_EQ(fSink->Total(), 0u);
+
+	// With the menu closed, presses reach the view again.
+	snooze(600000);
+	ASSERT_EQ(TestInterface::Click(fWindow, BPoint(250, 170)), B_OK);
+	ASSERT_EQ(TestInterface::WaitForUpdate(fWindow), B_OK);
+	EXPECT_EQ(fWindow->counter->presses, 1);
 }
 
 TEST_F(MenuFixture, SecondClickOnTheTitleClosesTheMenu)
