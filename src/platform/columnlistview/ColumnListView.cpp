@@ -113,8 +113,7 @@ BColumnListView::BColumnListView(BRect rect, const char* name, uint32 resizingMo
 
 BColumnListView::~BColumnListView()
 {
-	if (fColumnMenu.IsValid())
-		fColumnMenu.SendMessage(B_QUIT_REQUESTED);
+	_CloseColumnMenu();
 	std::vector<BRow*> rows;
 	fRows->TakeAll(&rows);
 	for (BRow* row : rows)
@@ -1060,6 +1059,14 @@ void BColumnListView::_Copy()
 	BString text;
 	GetSelectionText(&text);
 	BPrivate::DesktopClipboard::SetText(std::string(text.String(), text.Length()));
+}
+
+
+void BColumnListView::_CloseColumnMenu()
+{
+	if (fColumnMenu.IsValid())
+		fColumnMenu.SendMessage(B_QUIT_REQUESTED);
+	fColumnMenu = BMessenger();
 }
 
 

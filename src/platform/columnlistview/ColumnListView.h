@@ -104,8 +104,9 @@ public:
 	// Rows. The list takes over the rows added to it. parent must be NULL:
 	// rows have no children here, and a row given a parent is not taken.
 			void			AddRow(BRow* row, BRow* parent = NULL);
-			// At index (appended when outside), ignoring the sort order.
-			void			AddRow(BRow* row, int32 index, BRow* parent = NULL);
+			// At index (appended when outside), ignoring the sort order. parent
+			// has no default, so that AddRow(row, NULL) means the call above.
+			void			AddRow(BRow* row, int32 index, BRow* parent);
 			// Gives the row back to the caller, who deletes it.
 			void			RemoveRow(BRow* row);
 			// Redraws the row and, while sorting, moves it to its sorted place.
@@ -204,6 +205,7 @@ private:
 			// largest values), selecting as the keyboard does.
 			void			_MoveFocus(int32 delta, bool extend);
 			void			_Copy();
+			void			_CloseColumnMenu();
 
 			std::vector<BColumn*> fColumns;		// owned, display order
 			std::vector<BColumn*> fSortColumns;	// priority order, not owned

@@ -68,29 +68,12 @@ public:
 
 	void MouseDown(BPoint where) override
 	{
-		_Choose(_ItemAt(where));
+		_Highlight(_ItemAt(where));
 	}
 
-	void KeyDown(const char* bytes, int32 numBytes) override
+	void MouseUp(BPoint where) override
 	{
-		switch (bytes[0]) {
-			case B_ESCAPE:
-				Window()->PostMessage(B_QUIT_REQUESTED);
-				break;
-			case B_UP_ARROW:
-				_Highlight(std::max(0, fHighlighted - 1));
-				break;
-			case B_DOWN_ARROW:
-				_Highlight(std::min((int32)fItems.size() - 1, fHighlighted + 1));
-				break;
-			case B_ENTER:
-			case B_SPACE:
-				_Choose(fHighlighted);
-				break;
-			default:
-				BView::KeyDown(bytes, numBytes);
-				break;
-		}
+		_Choose(_ItemAt(where));
 	}
 
 	void PointerAt(BPoint screenWhere, bool released)
@@ -203,15 +186,14 @@ float ItemHeight(BColumnListView* list)
 ColumnMenu::ColumnMenu(BColumnListView* list, BPoint where)
 	:
 	BWindow(MenuFrame(list, ItemsOf(list), where, ItemHeight(list)), "columns",
-		B_NO_BORDER_WINDOW_LOOK, B_FLOATING_APP_WINDOW_FEEL,
+		B_NO_BORDER_WINDOW_LOOK, B_FLOATING_ALL_WINDOW_FEEL,
 		B_NOT_MOVABLE | B_NOT_CLOSABLE | B_NOT_ZOOMABLE | B_NOT_MINIMIZABLE
-			| B_NOT_RESIZABLE)
+			| B_NOT_RESIZABLE | B_AVOID_FOCUS)
 {
 	ColumnMenuView* view = new ColumnMenuView(Bounds(), BMessenger(list), ItemsOf(list),
 		ItemHeight(list));
 	view->SetFont(be_plain_font);
 	AddChild(view);
-	view->MakeFocus(true);
 }
 
 
@@ -233,11 +215,5 @@ void ColumnMenu::MessageReceived(BMessage* message)
 	}
 }
 
-
-void ColumnMenu::WindowActivated(bool active)
-{
-	if (!active)
-		PostMessage(B_QUIT_REQUESTED);
-}
 
 }	// namespace BPrivate

@@ -20,15 +20,15 @@ enum {
 
 // The popup that lists a BColumnListView's columns with a mark on the
 // visible ones; choosing one shows or hides it. It opens at the pointer
-// and closes when a column is chosen, on Escape, or when another window
-// becomes active. The last visible column cannot be hidden.
+// without taking the focus, and closes when a column is chosen or when the
+// list closes it (a click on the list, Escape, its window going to the
+// back). The last visible column cannot be hidden.
 class ColumnMenu : public BWindow {
 public:
 							// Call with the list's window locked; where in screen coordinates.
 							ColumnMenu(BColumnListView* list, BPoint where);
 
 	virtual	void			MessageReceived(BMessage* message);
-	virtual	void			WindowActivated(bool active);
 };
 
 }	// namespace BPrivate

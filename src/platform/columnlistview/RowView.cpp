@@ -155,6 +155,7 @@ int32 RowView::_PageRows() const
 
 void RowView::MouseDown(BPoint where)
 {
+	fList->_CloseColumnMenu();
 	MakeFocus(true);
 	BMessage* message = Window()->CurrentMessage();
 	int32 buttons = B_PRIMARY_MOUSE_BUTTON;
@@ -270,6 +271,9 @@ void RowView::KeyDown(const char* bytes, int32 numBytes)
 		case B_ENTER:
 			if (fList->fFocusRow != NULL)
 				fList->ItemInvoked();
+			break;
+		case B_ESCAPE:
+			fList->_CloseColumnMenu();
 			break;
 		default:
 			BView::KeyDown(bytes, numBytes);

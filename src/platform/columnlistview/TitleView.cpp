@@ -140,6 +140,10 @@ BColumn* TitleView::_EdgeAt(float x) const
 
 void TitleView::MouseDown(BPoint where)
 {
+	if (fList->fColumnMenu.IsValid()) {
+		fList->_CloseColumnMenu();
+		return;
+	}
 	BMessage* message = Window()->CurrentMessage();
 	int32 buttons = B_PRIMARY_MOUSE_BUTTON;
 	int32 clicks = 1;
@@ -249,6 +253,13 @@ void TitleView::MessageReceived(BMessage* message)
 		return;
 	}
 	BView::MessageReceived(message);
+}
+
+
+void TitleView::WindowActivated(bool active)
+{
+	if (!active)
+		fList->_CloseColumnMenu();
 }
 
 

@@ -22,6 +22,7 @@ public:
 	virtual	void			MouseUp(BPoint where);
 	virtual	void			MouseMoved(BPoint where, uint32 transit, const BMessage* dragMessage);
 	virtual	void			MessageReceived(BMessage* message);
+	virtual	void			WindowActivated(bool active);
 
 	// The height a title bar needs for font.
 	static	float			PreferredHeight(const BFont& font);

@@ -1,0 +1,467 @@
+// The list on screen: truncated cells, the title bar's clicks and drags,
+// selection by pointer and keys, copying, the column menu, and drawing
+// only the rows in sight.
+
+#include "../interface/fixture/WindowTest.h"
+#include "ListFixture.h"
+
+#include <columnlistview/RowView.h>
+#include <interface/ControlLook.h>
+#include <interface/DesktopClipboard.h>
+#include <interface/ScrollBar.h>
+#include <app/Application.h>
+#include <kernel/OS.h>
+#include <support/String.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstring>
+#include <set>
+
+using namespace testing_columnlist;
+using namespace testing_window;
+
+namespace {
+
+const char* const kEllipsis = "\xe2\x80\xa6";
+const rgb_color kWhite = make_color(255, 255, 255);
+
+std::set<std::pair<int, int>> InkOf(const BBitmap* bitmap)
+{
+	std::set<std::pair<int, int>> ink;
+	BRect bounds = bitmap->Bounds();
+	for (int y = 0; y <= (int)bounds.bottom; y++) {
+		for (int x = 0; x <= (int)bounds.right; x++) {
+			if (!SameRGB(PixelOf(bitmap, x, y), kWhite))
+				ink.insert({ x, y });
+		}
+	}
+	return ink;
+}
+
+
+// What draw leaves on a white 320 x 16 canvas.
+std::set<std::pair<int, int>> Drawn(const std::function<void(BView*)>& draw)
+{
+	auto bitmap = Canvas(320, 16);
+	BView* view = new BView(bitmap->Bounds(), "cell", B_FOLLOW_NONE, B_WILL_DRAW);
+	bitmap->AddChild(view);
+	EXPECT_TRUE(bitmap->Lock());
+	view->SetFont(be_plain_font);
+	view->SetHighColor(kWhite);
+	view->FillRect(view->Bounds());
+	view->SetHighColor(0, 0, 0);
+	view->SetDrawingMode(B_OP_OVER);
+	draw(view);
+	view->Sync();
+	bitmap->Unlock();
+	return InkOf(bitmap.get());
+}
+
+
+struct TruncationCase {
+	const char* name;
+	uint32 mode;
+	alignment align;
+	const char* text;
+	bool shortened;
+};
+
+const TruncationCase kTruncationCases[] = {
+	{ "end, left", B_TRUNCATE_END, B_ALIGN_LEFT,
+		"kernel: usb 1-1: new high-speed USB device number 2 using ehci-pci", true },
+	{ "end, right", B_TRUNCATE_END, B_ALIGN_RIGHT,
+		"postfix/smtpd[20331]: connect from unknown[203.0.113.9]", true },
+	{ "middle, centred", B_TRUNCATE_MIDDLE, B_ALIGN_CENTER,
+		"/var/spool/postfix/deferred/4/4F2A31C0A3B", true },
+	{ "beginning, left", B_TRUNCATE_BEGINNING, B_ALIGN_LEFT,
+		"sshd[811]: Accepted publickey for admin from 192.0.2.4 port 50122", true },
+	{ "fits", B_TRUNCATE_END, B_ALIGN_RIGHT, "cron", false },
+};
+
+
+class ListWindow : public BWindow {
+public:
+	ListWindow()
+		:
+		BWindow(BRect(100, 100, 700, 400), "list", B_TITLED_WINDOW, B_NOT_RESIZABLE)
+	{
+		fList = new BColumnListView(Bounds(), "loglistCLV", B_FOLLOW_ALL_SIDES, B_WILL_DRAW,
+			B_NO_BORDER, true, B_NO_LATCH);
+		AddEntryColumns(fList);
+		fList->SetSortingEnabled(false);
+		AddChild(fList);
+	}
+
+	BColumnListView* List() const { return fList; }
+
+private:
+	BColumnListView* fList;
+};
+
+
+class ColumnListWindowTest : public testing::Test {
+protected:
+	void SetUp() override
+	{
+		fWindow = new ListWindow;
+		fList = fWindow->List();
+	}
+
+	void TearDown() override { Close(fWindow); }
+
+	void Show() { ShowAndWait(fWindow); }
+
+	void Settle()
+	{
+		ASSERT_EQ(TestInterface::WaitForUpdate(fWindow), B_OK);
+		ASSERT_EQ(TestInterface::WaitForUpdate(fWindow), B_OK);
+	}
+
+	void AddRows(int count)
+	{
+		Locked(fWindow, [&] {
+			for (int i = 0; i < count; i++) {
+				std::string n = std::to_string(i);
+				fList->AddRow(MakeRow({ "t" + n, "user", "info", "host" + n, "p" + n,
+					"message " + n }), NULL);
+			}
+		});
+	}
+
+	// The middle of row index's first cell, in window coordinates.
+	BPoint RowPoint(int32 index)
+	{
+		BRect rect;
+		Locked(fWindow, [&] { fList->GetRowRect(fList->RowAt(index, NULL), &rect); });
+		return BPoint(rect.left + 20, (rect.top + rect.bottom) / 2);
+	}
+
+	// A point on the title of the column at display position index.
+	BPoint TitlePoint(int32 index, float fromLeft = 20)
+	{
+		BRect first;
+		float left = 0;
+		Locked(fWindow, [&] {
+			fList->GetRowRect(fList->RowAt(0, NULL), &first);
+			for (int32 i = 0; i < index; i++) {
+				if (fList->ColumnAt(i)->IsVisible())
+					left += fList->ColumnAt(i)->Width() + 1;
+			}
+		});
+		return BPoint(left + fromLeft, first.top / 2);
+	}
+
+	void Drag(BPoint from, BPoint to, uint32 modifiers = 0)
+	{
+		ASSERT_EQ(TestInterface::MouseDown(fWindow, from, B_PRIMARY_MOUSE_BUTTON, modifiers), B_OK);
+		for (int step = 1; step <= 4; step++) {
+			BPoint at(from.x + (to.x - from.x) * step / 4, from.y + (to.y - from.y) * step / 4);
+			ASSERT_EQ(TestInterface::MouseMoved(fWindow, at, B_PRIMARY_MOUSE_BUTTON), B_OK);
+		}
+		ASSERT_EQ(TestInterface::MouseUp(fWindow, to, modifiers), B_OK);
+		Settle();
+	}
+
+	void Click(BPoint where, uint32 modifiers = 0)
+	{
+		ASSERT_EQ(TestInterface::Click(fWindow, where, B_PRIMARY_MOUSE_BUTTON, modifiers), B_OK);
+		Settle();
+	}
+
+	void Type(const char* bytes, uint32 modifiers = 0)
+	{
+		ASSERT_EQ(TestInterface::TypeKey(fWindow, bytes, modifiers), B_OK);
+		Settle();
+	}
+
+	std::vector<int32> Selected()
+	{
+		std::vector<int32> selected;
+		Locked(fWindow, [&] {
+			for (BRow* row = fList->CurrentSelection(); row != NULL;
+					row = fList->CurrentSelection(row)) {
+				selected.push_back(fList->IndexOf(row));
+			}
+		});
+		return selected;
+	}
+
+	ListWindow* fWindow;
+	BColumnListView* fList;
+};
+
+
+// Counts the cells it is asked to draw.
+class CountingColumn : public BStringColumn {
+public:
+	CountingColumn()
+		:
+		BStringColumn("count", 60, 40, 300, B_TRUNCATE_END)
+	{
+	}
+
+	void DrawField(BField* field, BRect rect, BView* view) override
+	{
+		fDrawn++;
+		BStringColumn::DrawField(field, rect, view);
+	}
+
+	static std::atomic<int> fDrawn;
+};
+
+std::atomic<int> CountingColumn::fDrawn{ 0 };
+
+}	// namespace
+
+
+TEST(ColumnListTruncation, LongTextEndsInAnEllipsisWithinTheColumnWidth)
+{
+	const float kWidth = 160;
+	const float kRoom = kWidth - 2 * BTitledColumn::kTextMargin;
+	for (const TruncationCase& c : kTruncationCases) {
+		SCOPED_TRACE(c.name);
+		BStringColumn column("t", kWidth, 40, 300, c.mode, c.align);
+		BStringField field(c.text);
+		BRect cell(0, 0, kWidth, 15);
+		auto drawn = Drawn([&](BView* view) { column.DrawField(&field, cell, view); });
+
+		BString expected(c.text);
+		be_plain_font->TruncateString(&expected, c.mode, kRoom);
+		EXPECT_LE(be_plain_font->StringWidth(expected.String()), kRoom);
+		if (c.shortened) {
+			const char* ellipsis = std::strstr(expected.String(), kEllipsis);
+			ASSERT_NE(ellipsis, nullptr);
+			size_t at = ellipsis - expected.String();
+			if (c.mode == B_TRUNCATE_END)
+				EXPECT_EQ(at + 3, (size_t)expected.Length());
+			else if (c.mode == B_TRUNCATE_BEGINNING)
+				EXPECT_EQ(at, 0u);
+			else
+				EXPECT_TRUE(at > 0 && at + 3 < (size_t)expected.Length());
+		} else
+			EXPECT_STREQ(expected.String(), c.text);
+
+		// The cell shows exactly that text, placed by the alignment.
+		float width = be_plain_font->StringWidth(expected.String());
+		float x = c.align == B_ALIGN_LEFT ? BTitledColumn::kTextMargin
+			: c.align == B_ALIGN_RIGHT ? kWidth - BTitledColumn::kTextMargin - width
+			: (kWidth - width) / 2;
+		auto reference = Drawn([&](BView* view) {
+			view->DrawString(expected.String(),
+				BPoint(x, ControlLook::LabelBaseline(view, cell)));
+		});
+		EXPECT_FALSE(drawn.empty());
+		EXPECT_EQ(drawn, reference);
+		for (const auto& pixel : drawn)
+			EXPECT_LE(pixel.first, kWidth - BTitledColumn::kTextMargin + 1);
+	}
+}
+
+
+TEST(ColumnListTruncation, TextsCompareWithoutCase)
+{
+	BStringColumn column("t", 100, 40, 300, B_TRUNCATE_END);
+	BStringField lower("origin"), upper("ORIGIN"), later("Process"), empty("");
+	EXPECT_EQ(column.CompareFields(&lower, &upper), 0);
+	EXPECT_LT(column.CompareFields(&upper, &later), 0);
+	EXPECT_GT(column.CompareFields(&later, &lower), 0);
+	EXPECT_EQ(column.CompareFields(NULL, &empty), 0);
+	EXPECT_LT(column.CompareFields(NULL, &lower), 0);
+}
+
+
+TEST_F(ColumnListWindowTest, ClickingATitleSortsOnlyWhileSortingIsEnabled)
+{
+	Locked(fWindow, [&] {
+		for (const char* time : { "b", "C", "a" })
+			fList->AddRow(MakeRow({ time, std::string("x") + time }), NULL);
+	});
+	Show();
+	Click(TitlePoint(0));
+	Locked(fWindow, [&] {
+		EXPECT_EQ(Column(fList, 0), (std::vector<std::string>{ "b", "C", "a" }));
+		fList->SetSortingEnabled(true);
+	});
+	Click(TitlePoint(0));
+	Locked(fWindow, [&] {
+		EXPECT_EQ(Column(fList, 0), (std::vector<std::string>{ "a", "b", "C" }));
+	});
+	Click(TitlePoint(0));
+	Locked(fWindow, [&] {
+		EXPECT_EQ(Column(fList, 0), (std::vector<std::string>{ "C", "b", "a" }));
+		EXPECT_EQ(fList->CountSortColumns(), 1);
+	});
+	Click(TitlePoint(1), B_SHIFT_KEY);
+	Locked(fWindow, [&] {
+		ASSERT_EQ(fList->CountSortColumns(), 2);
+		EXPECT_EQ(fList->SortColumnAt(1), fList->ColumnAt(1));
+	});
+	Click(TitlePoint(1));
+	Locked(fWindow, [&] {
+		ASSERT_EQ(fList->CountSortColumns(), 1);
+		EXPECT_EQ(fList->SortColumnAt(0), fList->ColumnAt(1));
+	});
+}
+
+
+TEST_F(ColumnListWindowTest, DraggingTitlesResizesAndMovesColumns)
+{
+	AddRows(3);
+	Show();
+	// The first column's right edge is at x 100.
+	Drag(TitlePoint(0, 100), TitlePoint(0, 160));
+	Locked(fWindow, [&] { EXPECT_EQ(fList->ColumnAt(0)->Width(), 160); });
+	Drag(TitlePoint(0, 160), TitlePoint(0, 0));
+	Locked(fWindow, [&] { EXPECT_EQ(fList->ColumnAt(0)->Width(), 40); });
+
+	// Timestamp dragged past the middle of Facility and Severity.
+	Drag(TitlePoint(0), TitlePoint(2, 120));
+	Locked(fWindow, [&] {
+		EXPECT_EQ(Order(fList), (std::vector<int32>{ 1, 2, 0, 3, 4, 5 }));
+	});
+	// A title pressed and released in place is a click, not a move.
+	Drag(TitlePoint(3), TitlePoint(3, 22));
+	Locked(fWindow, [&] {
+		EXPECT_EQ(Order(fList), (std::vector<int32>{ 1, 2, 0, 3, 4, 5 }));
+	});
+}
+
+
+TEST_F(ColumnListWindowTest, PointerAndKeysSelectRows)
+{
+	AddRows(40);
+	Show();
+	Click(RowPoint(1));
+	EXPECT_EQ(Selected(), (std::vector<int32>{ 1 }));
+	EXPECT_TRUE(SameRGB(TestInterface::PixelAt(fWindow, RowPoint(1) + BPoint(60, 0)),
+		BPrivate::RowView::SelectionColor()));
+	Click(RowPoint(4), B_SHIFT_KEY);
+	EXPECT_EQ(Selected(), (std::vector<int32>{ 1, 2, 3, 4 }));
+	Click(RowPoint(2), B_COMMAND_KEY);
+	EXPECT_EQ(Selected(), (std::vector<int32>{ 1, 3, 4 }));
+
+	Type("\x1f");		// down: the row after the focus row alone
+	EXPECT_EQ(Selected(), (std::vector<int32>{ 3 }));
+	Type("\x1f", B_SHIFT_KEY);
+	Type("\x1f", B_SHIFT_KEY);
+	EXPECT_EQ(Selected(), (std::vector<int32>{ 3, 4, 5 }));
+	Type("\x1e");		// up
+	EXPECT_EQ(Selected(), (std::vector<int32>{ 4 }));
+	Type("\x04");		// end: the last row, scrolled into sight
+	EXPECT_EQ(Selected(), (std::vector<int32>{ 39 }));
+	BPoint last = RowPoint(39);
+	EXPECT_LT(last.y, fWindow->Bounds().bottom);
+	EXPECT_TRUE(SameRGB(TestInterface::PixelAt(fWindow, last + BPoint(60, 0)),
+		BPrivate::RowView::SelectionColor()));
+	Type("\x01");		// home
+	EXPECT_EQ(Selected(), (std::vector<int32>{ 0 }));
+	Type("a", B_COMMAND_KEY);
+	EXPECT_EQ(Selected().size(), 40u);
+}
+
+
+TEST_F(ColumnListWindowTest, CopyPutsTheSelectedRowsOnTheClipboard)
+{
+	AddRows(5);
+	Show();
+	Click(RowPoint(1));
+	Click(RowPoint(3), B_COMMAND_KEY);
+	BPrivate::DesktopClipboard::SetText("before");
+	Type("c", B_COMMAND_KEY);
+	EXPECT_EQ(BPrivate::DesktopClipboard::Text(),
+		"t1\tuser\tinfo\thost1\tp1\tmessage 1\nt3\tuser\tinfo\thost3\tp3\tmessage 3\n");
+
+	// Nothing selected: the clipboard keeps what it had.
+	Locked(fWindow, [&] { fList->DeselectAll(); });
+	BPrivate::DesktopClipboard::SetText("kept");
+	Type("c", B_COMMAND_KEY);
+	EXPECT_EQ(BPrivate::DesktopClipboard::Text(), "kept");
+}
+
+
+TEST_F(ColumnListWindowTest, OnlyTheRowsInSightAreDrawn)
+{
+	Locked(fWindow, [&] {
+		CountingColumn* counting = new CountingColumn;
+		fList->AddColumn(counting, 6);
+		fList->MoveColumn(counting, 0);
+	});
+	AddRows(100000);
+	Show();
+	int visibleRows = 0;
+	BRow* last = NULL;
+	Locked(fWindow, [&] {
+		BRect rect;
+		fList->GetRowRect(fList->RowAt(0, NULL), &rect);
+		visibleRows = (int)((fWindow->Bounds().Height() - rect.top) / rect.Height()) + 1;
+		CountingColumn::fDrawn = 0;
+		fList->Invalidate();
+	});
+	Settle();
+	EXPECT_GT(CountingColumn::fDrawn, 0);
+	EXPECT_LE(CountingColumn::fDrawn, visibleRows);
+
+	Locked(fWindow, [&] {
+		CountingColumn::fDrawn = 0;
+		last = fList->RowAt(99999, NULL);
+		fList->ScrollTo(last);
+	});
+	Settle();
+	EXPECT_GT(CountingColumn::fDrawn, 0);
+	EXPECT_LE(CountingColumn::fDrawn, visibleRows + 1);
+
+	// The vertical bar follows the flood of rows and the scrolling.
+	Locked(fWindow, [&] {
+		BScrollBar* bar = dynamic_cast<BScrollBar*>(fList->FindView("vertical"));
+		ASSERT_NE(bar, nullptr);
+		float min, max;
+		bar->GetRange(&min, &max);
+		EXPECT_EQ(bar->Value(), max);
+		EXPECT_GT(max, 99000 * 16.0f);
+	});
+}
+
+
+TEST_F(ColumnListWindowTest, ColumnMenuHidesAndShowsColumns)
+{
+	AddRows(3);
+	Show();
+	int32 windows = be_app->CountWindows();
+	ASSERT_EQ(TestInterface::MouseDown(fWindow, TitlePoint(1), B_SECONDARY_MOUSE_BUTTON), B_OK);
+	ASSERT_EQ(TestInterface::MouseUp(fWindow, TitlePoint(1)), B_OK);
+	Settle();
+
+	BWindow* menu = NULL;
+	for (int attempt = 0; attempt < 100 && menu == NULL; attempt++) {
+		for (int32 i = 0; i < be_app->CountWindows(); i++) {
+			BWindow* window = be_app->WindowAt(i);
+			if (window != fWindow && std::strcmp(window->Title(), "columns") == 0)
+				menu = window;
+		}
+		if (menu == NULL)
+			snooze(10000);
+	}
+	ASSERT_NE(menu, nullptr);
+	EXPECT_EQ(be_app->CountWindows(), windows + 1);
+	ASSERT_EQ(TestInterface::WaitForUpdate(menu), B_OK);
+	for (int attempt = 0; attempt < 100 && !TestInterface::IsOnScreen(menu); attempt++)
+		ASSERT_EQ(TestInterface::WaitForServer(), B_OK);
+
+	// The second entry is Facility.
+	BRect frame = menu->Bounds();
+	float itemHeight = (frame.Height() - 3) / 6;
+	ASSERT_EQ(TestInterface::Click(menu, BPoint(30, 2 + itemHeight * 1.5f)), B_OK);
+	for (int attempt = 0; attempt < 100; attempt++) {
+		bool hidden = false;
+		Locked(fWindow, [&] { hidden = !fList->ColumnAt(1)->IsVisible(); });
+		if (hidden)
+			break;
+		snooze(10000);
+	}
+	Locked(fWindow, [&] {
+		EXPECT_FALSE(fList->ColumnAt(1)->IsVisible());
+		EXPECT_EQ(fList->CountColumns(true), 5);
+	});
+}
