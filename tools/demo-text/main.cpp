@@ -151,8 +151,8 @@ int32 TakeScreenshot(void* data)
 bool SavePng(const BBitmap* bitmap, const std::string& path)
 {
 	BRect bounds = bitmap->Bounds();
-	QImage image(static_cast<const uchar*>(bitmap->Bits()), bounds.IntegerWidth(),
-		bounds.IntegerHeight(), bitmap->BytesPerRow(), QImage::Format_RGB32);
+	QImage image(static_cast<const uchar*>(bitmap->Bits()), bounds.IntegerWidth() + 1,
+		bounds.IntegerHeight() + 1, bitmap->BytesPerRow(), QImage::Format_RGB32);
 	return image.save(QString::fromStdString(path), "PNG");
 }
 

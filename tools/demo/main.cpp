@@ -143,8 +143,8 @@ int32 TakeScreenshot(void* data)
 		BBitmap* bitmap = BPrivate::TestInterface::WindowImage(shot->window);
 		if (bitmap != NULL) {
 			BRect bounds = bitmap->Bounds();
-			QImage image(static_cast<const uchar*>(bitmap->Bits()), bounds.IntegerWidth(),
-				bounds.IntegerHeight(), bitmap->BytesPerRow(), QImage::Format_RGB32);
+			QImage image(static_cast<const uchar*>(bitmap->Bits()), bounds.IntegerWidth() + 1,
+				bounds.IntegerHeight() + 1, bitmap->BytesPerRow(), QImage::Format_RGB32);
 			if (image.save(QString::fromStdString(shot->path), "PNG"))
 				shot->result = 0;
 			delete bitmap;

@@ -6,12 +6,12 @@
 
 int32 BRect::IntegerWidth() const
 {
-	return (int32)std::ceil(right - left) + 1;
+	return (int32)std::ceil(right - left);
 }
 
 int32 BRect::IntegerHeight() const
 {
-	return (int32)std::ceil(bottom - top) + 1;
+	return (int32)std::ceil(bottom - top);
 }
 
 BRect& BRect::InsetBy(float dx, float dy)

@@ -27,7 +27,8 @@ public:
 
 	float Width() const { return right - left; }
 	float Height() const { return bottom - top; }
-	// Whole pixels covered: Width() + 1, Height() + 1.
+	// Width() and Height() rounded up, as the platform has them; a rectangle
+	// covers IntegerWidth() + 1 columns of pixels.
 	int32 IntegerWidth() const;
 	int32 IntegerHeight() const;
 	bool IsValid() const { return left <= right && top <= bottom; }

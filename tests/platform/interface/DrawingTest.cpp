@@ -57,8 +57,8 @@ std::set<std::pair<int, int>> PixelsOfColor(const BBitmap* bitmap, rgb_color col
 {
 	std::set<std::pair<int, int>> pixels;
 	BRect bounds = bitmap->Bounds();
-	for (int y = 0; y <= bounds.IntegerHeight() - 1; y++) {
-		for (int x = 0; x <= bounds.IntegerWidth() - 1; x++) {
+	for (int y = 0; y <= bounds.IntegerHeight(); y++) {
+		for (int x = 0; x <= bounds.IntegerWidth(); x++) {
 			if (SameRGB(PixelOf(bitmap, x, y), color))
 				pixels.insert({ x, y });
 		}

@@ -6,13 +6,13 @@
 
 #include <gtest/gtest.h>
 
-TEST(Rect, InclusiveEdgesGiveWidthAndPixelCount)
+TEST(Rect, InclusiveEdgesGiveWidthAndRoundedWidth)
 {
 	BRect rect(2, 2, 22, 20);
 	EXPECT_EQ(rect.Width(), 20);
 	EXPECT_EQ(rect.Height(), 18);
-	EXPECT_EQ(rect.IntegerWidth(), 21);
-	EXPECT_EQ(rect.IntegerHeight(), 19);
+	EXPECT_EQ(rect.IntegerWidth(), 20);
+	EXPECT_EQ(rect.IntegerHeight(), 18);
 	EXPECT_TRUE(rect.Contains(BPoint(22, 20)));
 	EXPECT_FALSE(rect.Contains(BPoint(22.5, 20)));
 }
