@@ -1,26 +1,140 @@
 #include "app.h"
 
+#include <cstdio>
+#include <cstring>
+#include <unistd.h>
+
 #include <app/Message.h>
+#include <bubblehelp/BubbleHelper.h>
+#include <columnlistview/ColumnListView.h>
+#include <config/StringsFile.h>
+#include <interface/Control.h>
+#include <interface/TextControl.h>
+#include <interface/View.h>
 #include <kernel/OS.h>
-#include <support/Autolock.h>
+#include <prefs/AppConfigView.h>
+#include <prefs/ConfigWindow.h>
+#include <prefs/LogConfigView.h>
+#include <storage/Directory.h>
+#include <storage/Entry.h>
+#include <storage/File.h>
+#include <storage/Path.h>
+#include <storage/Resources.h>
 #include <syslog/Listener.h>
+#include <ui/IconBar.h>
+#include <ui/mainWindow.h>
+
+
+namespace {
+
+const char* kSignature = "application/x-vnd.kp-Vesperin";
+const char* kSettingsFolder = "/boot/home/config/settings/Oakhollow/Vesperin";
+const char* kDefaultLanguage = "[LANG01]";
+// The strings file that ships inside the program.
+const type_code kStringsResourceType = 'CSTR';
+
+// Gives up after as many rounds as a quit of every window can need; a
+// window that can never be locked must not keep the program from ending.
+const int32 kQuitRounds = 1000;
+
+}	// namespace
 
 
 app::app()
 	:
-	BApplication("application/x-vnd.kp-Vesperin"),
-	fCollectedLock("collected reception"),
-	fListenerThread(-1)
+	BApplication(kSignature),
+	fBubbleHelper(NULL),
+	fSettingsFolder(BPath(kSettingsFolder).Path()),
+	fStrings(NULL),
+	fMainWindow(NULL),
+	fConfigWindow(NULL),
+	fAppConfigView(NULL),
+	fLogConfigView(NULL),
+	fListenerThread(-1),
+	fOpenLogFile(NULL),
+	fLogDocument(NULL),
+	fSettings(NULL),
+	fCurrentLogFile(-1),
+	fEntryList(NULL),
+	fIconBar(NULL),
+	fStoredEntries(0),
+	fFlushedLogFile(-1),
+	fFlushedEntries(-1),
+	fFlushedSize(-1)
 {
+	fBubbleHelper = new BubbleHelper();
+
+	// A first run has no strings file, so every text would be empty.
+	_InstallStringsFile();
+	char stringsPath[B_PATH_NAME_LENGTH];
+	SettingsPath("Vesperin.strings", stringsPath, sizeof(stringsPath));
+	fStrings = new StringsFile(stringsPath);
+
+	// Before the main window, which takes its labels in this language.
+	_ReadLanguage();
+
+	fMainWindow = new mainWindow();
+	fMainMessenger = BMessenger(fMainWindow);
+	fEntryList = fMainWindow->EntryList();
+	fIconBar = fMainWindow->Bar();
+
+	fConfigWindow = new ConfigWindow("");
+	fConfigMessenger = BMessenger(fConfigWindow);
+	fConfigWindow->AddTopic(fStrings->GeneralString("ApplicationName").String());
+	fConfigWindow->SelectView(0);
+
+	create_directory(SettingsFolder(), 0777);
+
+	fCurrentLogFile = -1;
+
+	fLogConfigView = new LogConfigView();
+	fAppConfigView = new AppConfigView();
+
+	LoadSettings();
+
+	fConfigWindow->AddConfigView(fStrings->GetString("Application").String(), fAppConfigView);
+	fConfigWindow->AddConfigView(fStrings->GetString("Log_File").String(), fLogConfigView);
+
+	fMainWindow->SetTitle(fStrings->GeneralString("ApplicationName").String());
+	fConfigWindow->SetTitle(fStrings->GetString("PW_WindowTitle").String());
+
+	fLogDocument = new BMessage();
+
+	LoadEntries(fCurrentLogFile);
+	fOpenLogFile = NULL;
+
+	// Nothing waits to be written yet.
+	if (LockMainWindow()) {
+		_SetIconBarChildEnabled("mainBAR:103", false);
+		UnlockMainWindow();
+	}
+
+	// Starts the window's thread; it stays hidden.
+	fConfigWindow->Hide();
+	fConfigWindow->Show();
+
 	fListenerThread = spawn_thread(messageListener, "MessageListener", B_LOW_PRIORITY, NULL);
 	resume_thread(fListenerThread);
+
+	if (LockMainWindow()) {
+		_ShowListening(true);
+		UnlockMainWindow();
+	}
+
+	_GiveIconBarTips();
 }
 
 
 app::~app()
 {
-	// First of all: the listener hands its datagrams to this object.
+	// First of all: the listener hands its datagrams to this object, and
+	// it must not find the log document or the strings file gone.
 	kill_thread(fListenerThread);
+
+	delete fLogDocument;
+	delete fStrings;
+	delete fSettings;
+	delete fBubbleHelper;
 }
 
 
@@ -28,13 +142,37 @@ void
 app::MessageReceived(BMessage* message)
 {
 	switch (message->what) {
+		case kMsgSaveLog:
+			FlushData();
+			break;
+
 		case kMsgResumeListening:
 			resume_thread(fListenerThread);
+			if (LockMainWindow()) {
+				_ShowListening(true);
+				UnlockMainWindow();
+			}
 			break;
 
 		case kMsgSuspendListening:
 			// The listener stops between two datagrams.
 			suspend_thread(fListenerThread);
+			if (LockMainWindow()) {
+				_ShowListening(false);
+				UnlockMainWindow();
+			}
+			break;
+
+		case kMsgShowPreferences:
+			if (!LockPreferencesWindow())
+				break;
+			if (fConfigWindow->IsHidden())
+				fConfigWindow->Show();
+			else {
+				fConfigWindow->SetWorkspaces(B_CURRENT_WORKSPACE);
+				fConfigWindow->Activate();
+			}
+			UnlockPreferencesWindow();
 			break;
 
 		default:
@@ -44,54 +182,204 @@ app::MessageReceived(BMessage* message)
 }
 
 
-void
-app::AddLine(const char* timestamp, int facility, int severity, const char* origin,
-	const char* process, const char* message)
+bool
+app::QuitRequested()
 {
-	BAutolock lock(fCollectedLock);
-	fCollectedLines.push_back({ timestamp, facility, severity, origin, process, message });
+	SaveSettings();
+	FlushData();
+
+	// The main window, the preferences window and whatever else is open.
+	for (int32 round = 0; CountWindows() > 0 && round < kQuitRounds; round++) {
+		BWindow* window = WindowAt(0);
+		if (window == NULL)
+			break;
+		BMessenger messenger(window);
+		if (messenger.LockTarget())
+			window->Quit();
+		else
+			snooze(1000);
+	}
+	return true;
 }
 
 
 void
-app::SaveEntry(const char* text)
+app::ReadyToRun()
 {
-	BAutolock lock(fCollectedLock);
-	fCollectedEntries.push_back(text);
+	if (!LockPreferencesWindow())
+		return;
+
+	bool minimized = _PageValueIsOn(fAppConfigView, "appCV_startminimizedCB");
+	if (LockMainWindow()) {
+		if (minimized)
+			fMainWindow->Minimize(true);
+		fMainWindow->Show();
+		UnlockMainWindow();
+	}
+	UnlockPreferencesWindow();
 }
 
 
-int32
-app::CountCollectedLines()
+bool
+app::LockMainWindow()
 {
-	BAutolock lock(fCollectedLock);
-	return fCollectedLines.size();
+	return fMainWindow != NULL && fMainMessenger.LockTarget();
 }
 
 
-app::CollectedLine
-app::CollectedLineAt(int32 index)
+void
+app::UnlockMainWindow()
 {
-	BAutolock lock(fCollectedLock);
-	if (index < 0 || index >= static_cast<int32>(fCollectedLines.size()))
-		return CollectedLine();
-	return fCollectedLines[index];
+	fMainWindow->Unlock();
 }
 
 
-int32
-app::CountCollectedEntries()
+bool
+app::LockPreferencesWindow()
 {
-	BAutolock lock(fCollectedLock);
-	return fCollectedEntries.size();
+	return fConfigWindow != NULL && fConfigMessenger.LockTarget();
 }
 
 
-BString
-app::CollectedEntryAt(int32 index)
+void
+app::UnlockPreferencesWindow()
 {
-	BAutolock lock(fCollectedLock);
-	if (index < 0 || index >= static_cast<int32>(fCollectedEntries.size()))
-		return BString();
-	return fCollectedEntries[index];
+	fConfigWindow->Unlock();
+}
+
+
+void
+app::SettingsPath(const char* leaf, char* path, size_t size) const
+{
+	snprintf(path, size, "%s/%s", SettingsFolder(), leaf);
+}
+
+
+void
+app::_ReadLanguage()
+{
+	const char* language = kDefaultLanguage;
+
+	char path[B_PATH_NAME_LENGTH];
+	SettingsPath("Vesperin.settings", path, sizeof(path));
+	BFile file(path, B_READ_WRITE | B_CREATE_FILE);
+	BMessage settings;
+	const char* stored;
+	if (file.InitCheck() == B_OK && settings.Unflatten(&file) == B_OK
+		&& settings.FindString("Lang", &stored) == B_OK) {
+		language = stored;
+	}
+	fStrings->SetLanguage(language);
+}
+
+
+// Installs the strings file that ships inside the program when the
+// settings folder has none. An existing file, whatever it holds, is the
+// user's and stays as it is.
+void
+app::_InstallStringsFile()
+{
+	char path[B_PATH_NAME_LENGTH];
+	SettingsPath("Vesperin.strings", path, sizeof(path));
+	if (BEntry(path).Exists())
+		return;
+
+	size_t size = 0;
+	const char* shipped = static_cast<const char*>(
+		AppResources()->LoadResource(kStringsResourceType, "Vesperin.strings", &size));
+	if (shipped == NULL)
+		return;
+	// A text resource ends in a NUL that the file does not have.
+	if (size > 0 && shipped[size - 1] == '\0')
+		size--;
+
+	create_directory(SettingsFolder(), 0777);
+
+	// Written beside it and then linked into place: a start that is cut
+	// short leaves no half file, and a file that appeared meanwhile wins.
+	char partial[B_PATH_NAME_LENGTH + 16];
+	snprintf(partial, sizeof(partial), "%s.%ld", path, static_cast<long>(getpid()));
+	BFile file(partial, B_READ_WRITE | B_CREATE_FILE | B_ERASE_FILE);
+	if (file.InitCheck() != B_OK)
+		return;
+	ssize_t written = file.Write(shipped, size);
+	file.Unset();
+	if (written == static_cast<ssize_t>(size))
+		link(partial, path);
+	unlink(partial);
+}
+
+
+BColumnListView*
+app::_EntryList() const
+{
+	return fEntryList;
+}
+
+
+BView*
+app::_IconBarChild(const char* name) const
+{
+	return fIconBar != NULL ? fIconBar->ChildViewAt(name) : NULL;
+}
+
+
+void
+app::_SetIconBarChildEnabled(const char* name, bool enabled)
+{
+	BControl* control = dynamic_cast<BControl*>(_IconBarChild(name));
+	if (control != NULL)
+		control->SetEnabled(enabled);
+}
+
+
+void
+app::_ShowListening(bool listening)
+{
+	_SetIconBarChildEnabled("mainBAR:104", !listening);
+	_SetIconBarChildEnabled("mainBAR:105", listening);
+}
+
+
+void
+app::_GiveIconBarTips()
+{
+	const struct {
+		const char* key;
+		const char* view;
+	} kTips[] = {
+		{ "TIP001", "mainBAR:102" },
+		{ "TIP002", "mainBAR:103" },
+		{ "TIP003", "currentFile" },
+		{ "TIP004", "mainBAR:104" },
+		{ "TIP005", "mainBAR:105" },
+	};
+	for (const auto& tip : kTips)
+		fBubbleHelper->SetHelp(_IconBarChild(tip.view), fStrings->GetString(tip.key).String());
+}
+
+
+void
+app::_SetCurrentFileText(const char* path)
+{
+	BTextControl* field = dynamic_cast<BTextControl*>(_IconBarChild("currentFile"));
+	if (field != NULL)
+		field->SetText(path);
+}
+
+
+bool
+app::_PageValueIsOn(BView* page, const char* name)
+{
+	BControl* control = page != NULL ? dynamic_cast<BControl*>(page->FindView(name)) : NULL;
+	return control != NULL && control->Value() == B_CONTROL_ON;
+}
+
+
+void
+app::_SetPageValue(BView* page, const char* name, bool on)
+{
+	BControl* control = page != NULL ? dynamic_cast<BControl*>(page->FindView(name)) : NULL;
+	if (control != NULL)
+		control->SetValue(on ? B_CONTROL_ON : B_CONTROL_OFF);
 }

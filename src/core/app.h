@@ -1,56 +1,134 @@
 #ifndef _CORE_APP_H
 #define _CORE_APP_H
 
-#include <vector>
-
 #include <app/Application.h>
-#include <support/Locker.h>
+#include <app/Messenger.h>
+#include <core/Commands.h>
 #include <support/String.h>
+#include <support/SupportDefs.h>
 
-// Command codes of the application object.
-enum {
-	kMsgResumeListening = 'ap03',
-	kMsgSuspendListening = 'ap04'
-};
+class AppConfigView;
+class BColumnListView;
+class BubbleHelper;
+class BEntry;
+class BFile;
+class BMessage;
+class BView;
+class BWindow;
+class ConfigWindow;
+class IconBar;
+class LogConfigView;
+class StringsFile;
+class mainWindow;
 
-// The program's application object. For now it runs the listener thread
-// and collects what reception hands it; the entry list and the log
-// document take the collected rows and entries over later.
+// The program's application object, reached by every other part through
+// be_app. It owns the strings file, the main window, the preferences
+// window with its pages, the listener thread, the log document and the
+// settings, and builds them in a fixed order at start-up.
+//
+// Lock order: a thread that needs both windows takes the preferences
+// window's lock first and the main window's second, never the other way
+// round. Both are taken through messengers, so that a datagram that comes
+// while the windows close is dropped instead of reaching a window that is
+// gone.
+// Log file paths are built in buffers of this size.
+const size_t kLogPathSize = 2048;
+
 class app : public BApplication {
 public:
-	struct CollectedLine {
-		BString		timestamp;
-		int			facility;
-		int			severity;
-		BString		origin;
-		BString		process;
-		BString		message;
-	};
-
 							app();
 	virtual					~app();
 
 	virtual	void			MessageReceived(BMessage* message);
+	virtual	bool			QuitRequested();
+	virtual	void			ReadyToRun();
 
-	// One row of the entry list, from the parser.
+	// Settings file.
+			void			LoadSettings();
+			void			SaveSettings();
+
+	// Entry list feed: one row from the parser; emptying list and document.
 			void			AddLine(const char* timestamp, int facility, int severity,
 								const char* origin, const char* process, const char* message);
-	// One datagram text for the log document, from the listener.
+			void			ClearBuffer();
+
+	// Log document and log files.
 			void			SaveEntry(const char* text);
+			void			FlushData();
+			int32			FindNextFreeFileIndex();
 
+	// Loading logs.
+			void			LoadFile(BEntry* entry);
+			void			LoadFile(const char* path);
+			void			LoadEntries(int32 number);
+			int32			CurrentLogFile() const { return fCurrentLogFile; }
+
+	// What the windows, the pages and the listener reach.
+			BubbleHelper*	BubbleHelp() const { return fBubbleHelper; }
+			StringsFile*	Strings() const { return fStrings; }
+			mainWindow*		MainWindow() const { return fMainWindow; }
+			ConfigWindow*	PreferencesWindow() const { return fConfigWindow; }
+			AppConfigView*	ApplicationPage() const { return fAppConfigView; }
+			LogConfigView*	LogPage() const { return fLogConfigView; }
 			thread_id		ListenerThread() const { return fListenerThread; }
+			// Read and change only with the preferences window locked.
+			BMessage*		LogDocument() const { return fLogDocument; }
 
-			int32			CountCollectedLines();
-			CollectedLine	CollectedLineAt(int32 index);
-			int32			CountCollectedEntries();
-			BString			CollectedEntryAt(int32 index);
+			// Through the messengers, so a window that is gone fails the lock.
+			bool			LockMainWindow();
+			void			UnlockMainWindow();
+			bool			LockPreferencesWindow();
+			void			UnlockPreferencesWindow();
+
+			// The real path of the settings folder and of a file in it.
+			const char*		SettingsFolder() const { return fSettingsFolder.String(); }
+			void			SettingsPath(const char* leaf, char* path, size_t size) const;
 
 private:
-			BLocker			fCollectedLock;
-			std::vector<CollectedLine> fCollectedLines;
-			std::vector<BString> fCollectedEntries;
+			void			_ReadLanguage();
+			void			_InstallStringsFile();
+			BColumnListView* _EntryList() const;
+			// A view of the icon bar by name; NULL without it.
+			BView*			_IconBarChild(const char* name) const;
+			void			_SetIconBarChildEnabled(const char* name, bool enabled);
+			void			_ShowListening(bool listening);
+			void			_GiveIconBarTips();
+			void			_SetCurrentFileText(const char* path);
+			void			_RemoveAllRows();
+			bool			_ScrollPreference();
+			// "%s/%s%4.4ld" of the settings folder, "Quillrec" and number.
+			void			_LogFilePath(int32 number, char* path, size_t size) const;
+			int32			_CountEntries() const;
+			status_t		_AppendToLogFile(const char* path);
+			bool			_PageValueIsOn(BView* page, const char* name);
+			void			_SetPageValue(BView* page, const char* name, bool on);
 
+			BubbleHelper*	fBubbleHelper;		// owned
+			BString			fSettingsFolder;
+			StringsFile*	fStrings;			// owned
+			mainWindow*		fMainWindow;		// quits itself
+			ConfigWindow*	fConfigWindow;		// quits itself
+			AppConfigView*	fAppConfigView;		// owned by fConfigWindow
+			LogConfigView*	fLogConfigView;		// owned by fConfigWindow
 			thread_id		fListenerThread;
+			BFile*			fOpenLogFile;		// only during a flush or a load
+			BMessage*		fLogDocument;		// owned
+			BMessage*		fSettings;			// owned
+			int32			fCurrentLogFile;
+
+			BColumnListView* fEntryList;		// in fMainWindow
+			IconBar*		fIconBar;			// in fMainWindow
+			BMessenger		fMainMessenger;
+			BMessenger		fConfigMessenger;
+
+			// Appended entries since start-up; every tenth is written.
+			int32			fStoredEntries;
+			// What the last flush wrote: the log file number and the
+			// entries then in the document and its size; -1 when anything but appending
+			// has changed the document since.
+			int32			fFlushedLogFile;
+			int32			fFlushedEntries;
+			off_t			fFlushedSize;
 };
 
 #endif

@@ -1,6 +1,8 @@
 #include "LogConfigView.h"
 
 #include <app/Message.h>
+#include <bubblehelp/BubbleHelper.h>
+#include <core/app.h>
 #include <interface/CheckBox.h>
 #include <interface/RadioButton.h>
 #include <interface/TextControl.h>
@@ -43,6 +45,16 @@ LogConfigView::LogConfigView()
 	fMaxFileSize->SetAlignment(B_ALIGN_LEFT, B_ALIGN_RIGHT);
 	fLogLimit->SetValue(B_CONTROL_OFF);
 	fOldEntriesFirst->SetValue(B_CONTROL_ON);
+
+	app* application = dynamic_cast<app*>(be_app);
+	if (BubbleHelper* help = application != NULL ? application->BubbleHelp() : NULL) {
+		help->SetHelp(fLogLimit, "Enables log file size watching.");
+		help->SetHelp(fMaxFileSize, "Maximum size of the log file in kBytes.");
+		help->SetHelp(fOldEntriesFirst, "Overwrites the oldest entries of the log\nfile. "
+			"Only one single log file will be used.");
+		help->SetHelp(fCreateNewFile, "Creates a new numbered log file.");
+		help->SetHelp(fOverwriteLogFile, "Overwrites the last log file.");
+	}
 	UpdateRadioButtons();
 }
 

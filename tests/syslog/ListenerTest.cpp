@@ -13,7 +13,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <config/StringsFile.h>
 #include <core/app.h>
+#include <core/fixture/AppReading.h>
 #include <kernel/OS.h>
 #include <app/Message.h>
 #include <syslog/HeaderSource.h>
@@ -127,9 +129,20 @@ protected:
 
 	void WaitForEntries(int32 count)
 	{
-		ASSERT_TRUE(WaitFor([&] { return fApp->CountCollectedEntries() >= count; }))
-			<< fApp->CountCollectedEntries() << " of " << count;
+		ASSERT_TRUE(WaitFor([&] { return CountEntries() >= count; }))
+			<< CountEntries() << " of " << count;
 	}
+
+	// The entry list's rows and the log document's items.
+	std::vector<app_host::RowTexts> Rows() { return app_host::Rows(fApp); }
+	int32 CountRows() { return app_host::CountRows(fApp); }
+	std::vector<std::string> Entries() { return app_host::Entries(fApp); }
+	int32 CountEntries() { return app_host::CountEntries(fApp); }
+
+	std::string FacilityName(int32 facility)
+		{ return fApp->Strings()->FacilityName(facility).String(); }
+	std::string SeverityName(int32 severity)
+		{ return fApp->Strings()->SeverityName(severity).String(); }
 
 	bool IsSuspended()
 	{
@@ -189,22 +202,24 @@ TEST_F(ListenerTest, DatagramSizes)
 	snooze(100000);
 
 	// The empty datagram gives neither a row nor an entry.
-	ASSERT_EQ(fApp->CountCollectedEntries(), 3);
-	ASSERT_EQ(fApp->CountCollectedLines(), 3);
+	std::vector<std::string> entries = Entries();
+	std::vector<app_host::RowTexts> rows = Rows();
+	ASSERT_EQ(entries.size(), 3u);
+	ASSERT_EQ(rows.size(), 3u);
 
-	std::string withHeader = fApp->CollectedEntryAt(0).String();
+	std::string withHeader = entries[0];
 	EXPECT_EQ(withHeader.substr(0, 4), "<13>");
 	EXPECT_EQ(withHeader.substr(19), " " + LocalHostName() + " 0:abc");
-	app::CollectedLine line = fApp->CollectedLineAt(0);
-	EXPECT_EQ(line.facility, 1);
-	EXPECT_EQ(line.severity, 5);
-	EXPECT_STREQ(line.origin.String(), LocalHostName().c_str());
-	EXPECT_STREQ(line.process.String(), "0");
-	EXPECT_STREQ(line.message.String(), "abc");
+	const app_host::RowTexts& line = rows[0];
+	EXPECT_EQ(line.facility, FacilityName(1));
+	EXPECT_EQ(line.severity, SeverityName(5));
+	EXPECT_EQ(line.origin, LocalHostName());
+	EXPECT_EQ(line.process, "0");
+	EXPECT_EQ(line.message, "abc");
 
-	EXPECT_STREQ(fApp->CollectedEntryAt(1).String(), full.c_str());
-	EXPECT_EQ(fApp->CollectedLineAt(1).message.Length(), static_cast<int32>(kDatagramTextSize - 28));
-	EXPECT_STREQ(fApp->CollectedEntryAt(2).String(), oversize.substr(0, kDatagramTextSize).c_str());
+	EXPECT_EQ(entries[1], full);
+	EXPECT_EQ(rows[1].message.size(), kDatagramTextSize - 28);
+	EXPECT_EQ(entries[2], oversize.substr(0, kDatagramTextSize));
 }
 
 
@@ -216,10 +231,12 @@ TEST_F(ListenerTest, TwoDatagramsInArrivalOrder)
 	sender.Send("<34>Oct 11 22:14:16 gateway login: second");
 	WaitForEntries(2);
 
-	EXPECT_STREQ(fApp->CollectedLineAt(0).message.String(), " first");
-	EXPECT_STREQ(fApp->CollectedLineAt(1).message.String(), " second");
-	EXPECT_STREQ(fApp->CollectedLineAt(1).timestamp.String(), "Oct 11 22:14:16");
-	EXPECT_STREQ(fApp->CollectedEntryAt(1).String(), "<34>Oct 11 22:14:16 gateway login: second");
+	std::vector<app_host::RowTexts> rows = Rows();
+	ASSERT_EQ(rows.size(), 2u);
+	EXPECT_EQ(rows[0].message, " first");
+	EXPECT_EQ(rows[1].message, " second");
+	EXPECT_EQ(rows[1].timestamp, "Oct 11 22:14:16");
+	EXPECT_EQ(Entries()[1], "<34>Oct 11 22:14:16 gateway login: second");
 }
 
 
@@ -241,15 +258,15 @@ TEST_F(ListenerTest, SuspendedListenerReadsNothingUntilResumed)
 	for (int i = 0; i < kCount; i++)
 		sender.Send("<13>Jan 15 10:00:00 gw cron: while suspended " + std::to_string(i));
 	snooze(300000);
-	EXPECT_EQ(fApp->CountCollectedEntries(), 1);
+	EXPECT_EQ(CountEntries(), 1);
 	EXPECT_TRUE(IsSuspended());
 
 	Command(kMsgResumeListening);
 	WaitForEntries(1 + kCount);
-	for (int i = 0; i < kCount; i++) {
-		ASSERT_EQ(std::string(fApp->CollectedLineAt(1 + i).message.String()),
-			" while suspended " + std::to_string(i));
-	}
+	std::vector<app_host::RowTexts> rows = Rows();
+	ASSERT_EQ(rows.size(), 1u + kCount);
+	for (int i = 0; i < kCount; i++)
+		ASSERT_EQ(rows[1 + i].message, " while suspended " + std::to_string(i));
 }
 
 
@@ -268,12 +285,12 @@ TEST_F(ListenerTest, SuspensionComesBetweenTwoDatagrams)
 		snooze(5000);
 		Command(kMsgSuspendListening);
 		ASSERT_TRUE(WaitFor([&] { return IsSuspended(); }));
-		EXPECT_EQ(fApp->CountCollectedLines(), fApp->CountCollectedEntries());
+		EXPECT_EQ(CountRows(), CountEntries());
 		Command(kMsgResumeListening);
 	}
 	sending = false;
 	flood.join();
-	EXPECT_GT(fApp->CountCollectedEntries(), 0);
+	EXPECT_GT(CountEntries(), 0);
 }
 
 
@@ -326,7 +343,7 @@ TEST_F(PortTakenTest, BindFailureIsReportedAndTheProgramRunsOn)
 	// Commands for the ended listener change nothing.
 	Command(kMsgSuspendListening);
 	Command(kMsgResumeListening);
-	EXPECT_EQ(fApp->CountCollectedEntries(), 0);
+	EXPECT_EQ(CountEntries(), 0);
 }
 
 
@@ -352,18 +369,21 @@ TEST_F(ListenerTest, MessagesOfTheLoggerClient)
 	}
 	WaitForEntries(3);
 
+	std::vector<app_host::RowTexts> rows = Rows();
+	std::vector<std::string> entries = Entries();
+	ASSERT_EQ(rows.size(), 3u);
 	for (int32 i = 0; i < 3; i++) {
-		app::CollectedLine line = fApp->CollectedLineAt(i);
-		SCOPED_TRACE(fApp->CollectedEntryAt(i).String());
-		EXPECT_EQ(line.facility, cases[i].facility);
-		EXPECT_EQ(line.severity, cases[i].severity);
+		const app_host::RowTexts& line = rows[i];
+		SCOPED_TRACE(entries[i]);
+		EXPECT_EQ(line.facility, FacilityName(cases[i].facility));
+		EXPECT_EQ(line.severity, SeverityName(cases[i].severity));
 		// logger names its own host (without the domain), and its header
 		// needs no insertion.
 		std::string host = LocalHostName();
-		EXPECT_STREQ(line.origin.String(), host.substr(0, host.find('.')).c_str());
-		EXPECT_STREQ(line.process.String(), cases[i].process);
-		EXPECT_STREQ(line.message.String(), cases[i].message);
-		EXPECT_THAT(line.timestamp.String(),
+		EXPECT_EQ(line.origin, host.substr(0, host.find('.')));
+		EXPECT_EQ(line.process, cases[i].process);
+		EXPECT_EQ(line.message, cases[i].message);
+		EXPECT_THAT(line.timestamp,
 			testing::MatchesRegex("[A-Z][a-z][a-z] [1-9][0-9]? [0-9][0-9]:[0-9][0-9]:[0-9][0-9]"));
 	}
 }

@@ -1,0 +1,119 @@
+// The entry list feed: every parsed message becomes one row of the main
+// window's list, and the list is emptied together with the log document.
+// Lock order: the preferences window's lock is taken and released before
+// the main window's.
+
+#include <core/app.h>
+
+#include <app/Message.h>
+#include <columnlistview/ColumnListView.h>
+#include <columnlistview/Row.h>
+#include <columnlistview/StringField.h>
+#include <config/StringsFile.h>
+#include <prefs/AppConfigView.h>
+
+#include <cstring>
+
+
+namespace {
+
+const float kRowHeight = 16;
+
+// A looked-up name is at most this many bytes, cut at a character's start
+// so that a long name never ends in half a character.
+const int32 kNameLength = 127;
+
+
+BString
+ShortName(const ZString& name)
+{
+	BString shortName(name);
+	if (shortName.Length() <= kNameLength)
+		return shortName;
+	int32 length = kNameLength;
+	while (length > 0 && (shortName.ByteAt(length) & 0xc0) == 0x80)
+		length--;
+	shortName.Truncate(length);
+	return shortName;
+}
+
+
+const char*
+TextOrEmpty(const char* text)
+{
+	return text != NULL ? text : "";
+}
+
+}	// namespace
+
+
+void
+app::AddLine(const char* timestamp, int facility, int severity, const char* origin,
+	const char* process, const char* message)
+{
+	bool scroll = _ScrollPreference();
+
+	if (!LockMainWindow())
+		return;
+	if (fEntryList == NULL) {
+		UnlockMainWindow();
+		return;
+	}
+
+	BRow* row = new BRow(kRowHeight);
+	row->SetField(new BStringField(TextOrEmpty(timestamp)), 0);
+	row->SetField(new BStringField(ShortName(fStrings->FacilityName(facility)).String()), 1);
+	row->SetField(new BStringField(ShortName(fStrings->SeverityName(severity)).String()), 2);
+	row->SetField(new BStringField(TextOrEmpty(origin)), 3);
+	row->SetField(new BStringField(TextOrEmpty(process)), 4);
+	row->SetField(new BStringField(TextOrEmpty(message)), 5);
+
+	fEntryList->AddRow(row, static_cast<BRow*>(NULL));
+	if (scroll)
+		fEntryList->ScrollTo(row);
+
+	UnlockMainWindow();
+}
+
+
+void
+app::ClearBuffer()
+{
+	if (LockPreferencesWindow()) {
+		fLogDocument->MakeEmpty();
+		fFlushedEntries = -1;
+		UnlockPreferencesWindow();
+	}
+
+	if (!LockMainWindow())
+		return;
+	_RemoveAllRows();
+	UnlockMainWindow();
+}
+
+
+// Call with the main window locked.
+void
+app::_RemoveAllRows()
+{
+	if (fEntryList == NULL)
+		return;
+	for (int32 index = fEntryList->CountRows(NULL) - 1; index >= 0; index--) {
+		BRow* row = fEntryList->RowAt(index, NULL);
+		fEntryList->RemoveRow(row);
+		delete row;
+	}
+}
+
+
+// Read under the preferences window's lock, which is released at once; a
+// lock that cannot be had counts as off.
+bool
+app::_ScrollPreference()
+{
+	if (!LockPreferencesWindow())
+		return false;
+	bool on = _PageValueIsOn(fAppConfigView, "appCV_scrolltobottomCB");
+	UnlockPreferencesWindow();
+	return on;
+}

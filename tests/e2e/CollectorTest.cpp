@@ -1,0 +1,181 @@
+// The collector end to end, in a network namespace of its own: syslog
+// messages from util-linux logger become rows with the names a user reads,
+// in the application object on the offscreen server and in the real
+// program, which ends cleanly on SIGTERM and leaves its log behind.
+
+#include <core/fixture/AppHost.h>
+
+#include <app/Message.h>
+#include <kernel/OS.h>
+#include <support/TypeConstants.h>
+#include <syslog/HeaderSource.h>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace app_host;
+
+namespace {
+
+const char* kBinary = VESPERIN_BINARY;
+
+
+// Whether some socket of this network namespace has UDP port 514.
+bool
+SyslogPortBound()
+{
+	std::ifstream table("/proc/net/udp");
+	std::string line;
+	while (std::getline(table, line)) {
+		std::istringstream fields(line);
+		std::string slot, local;
+		fields >> slot >> local;
+		if (local.size() > 5 && local.substr(local.size() - 5) == ":0202")
+			return true;
+	}
+	return false;
+}
+
+
+void
+Logger(const std::string& options, const std::string& text)
+{
+	std::string command = "logger --udp --server 127.0.0.1 --port 514 --rfc3164 " + options
+		+ " '" + text + "'";
+	ASSERT_EQ(system(command.c_str()), 0) << command;
+}
+
+
+// logger names its own host without the domain.
+std::string
+ShortHostName()
+{
+	char host[128];
+	HeaderSource().HostName(host, sizeof(host));
+	std::string name = host;
+	return name.substr(0, name.find('.'));
+}
+
+
+std::vector<std::string>
+EntriesInFile(const std::string& path)
+{
+	std::string bytes = ReadFile(path);
+	BMessage document;
+	std::vector<std::string> entries;
+	if (document.Unflatten(bytes.data(), bytes.size()) != B_OK)
+		return entries;
+	const void* data;
+	ssize_t size;
+	for (int32 i = 0; document.FindData("SysMsg", B_RAW_TYPE, i, &data, &size) == B_OK; i++)
+		entries.emplace_back(static_cast<const char*>(data), size);
+	return entries;
+}
+
+
+struct LoggerCase {
+	const char*	options;
+	const char*	facility;
+	const char*	severity;
+	const char*	process;
+};
+
+// Names as the shipped strings file gives them in its first language.
+const LoggerCase kMessages[] = {
+	{ "-t backup", "User", "Notice", "backup" },
+	{ "-t sshd -p auth.warning", "Security/authorization", "Warning", "sshd" },
+	{ "-t cron -p local3.err", "Local use 3", "Error", "cron" },
+	{ "-t postfix -p mail.crit", "Mail", "Critical", "postfix" },
+	{ "-t ntpd -p daemon.info", "System daemons", "Informational", "ntpd" },
+};
+
+
+class CollectorTest : public testing::Test {
+protected:
+	void TearDown() override { Stop(); }
+};
+
+}	// namespace
+
+
+TEST_F(CollectorTest, LoggerMessagesBecomeRows)
+{
+	app* application = Start();
+	ASSERT_NE(application, nullptr);
+	ASSERT_TRUE(WaitFor(SyslogPortBound));
+
+	for (const LoggerCase& message : kMessages)
+		Logger(message.options, std::string("nightly run of ") + message.process);
+	ASSERT_TRUE(WaitFor([&] {
+		return CountRows(application) == static_cast<int32>(std::size(kMessages));
+	})) << CountRows(application);
+
+	std::vector<RowTexts> rows = Rows(application);
+	for (size_t i = 0; i < rows.size(); i++) {
+		SCOPED_TRACE(kMessages[i].options);
+		EXPECT_EQ(rows[i].facility, kMessages[i].facility);
+		EXPECT_EQ(rows[i].severity, kMessages[i].severity);
+		EXPECT_EQ(rows[i].origin, ShortHostName());
+		EXPECT_EQ(rows[i].process, kMessages[i].process);
+		EXPECT_EQ(rows[i].message, std::string(" nightly run of ") + kMessages[i].process);
+		EXPECT_EQ(rows[i].timestamp.size(), 15u) << rows[i].timestamp;
+	}
+	EXPECT_EQ(CountEntries(application), static_cast<int32>(std::size(kMessages)));
+}
+
+
+TEST_F(CollectorTest, TheProgramReceivesAndEndsCleanlyOnSigterm)
+{
+	char folder[] = "/tmp/vesperin-e2e-XXXXXX";
+	ASSERT_NE(mkdtemp(folder), nullptr);
+	std::string settings = std::string(folder) + "/Oakhollow/Vesperin";
+
+	pid_t program = fork();
+	ASSERT_GE(program, 0);
+	if (program == 0) {
+		setenv("HOME", folder, 1);
+		setenv("XDG_CONFIG_HOME", folder, 1);
+		setenv("QT_QPA_PLATFORM", "offscreen", 1);
+		execl(kBinary, kBinary, static_cast<char*>(NULL));
+		_exit(127);
+	}
+
+	ASSERT_TRUE(WaitFor(SyslogPortBound));
+	// The tenth message writes the log file, so it shows that all arrived.
+	const int kCount = 12;
+	for (int i = 0; i < kCount; i++)
+		Logger("-t e2e -p user.notice", "message " + std::to_string(i));
+	ASSERT_TRUE(WaitFor([&] { return EntriesInFile(settings + "/Quillrec0001").size() == 10; }));
+	snooze(200000);
+
+	ASSERT_EQ(kill(program, SIGTERM), 0);
+	int status = 0;
+	ASSERT_EQ(waitpid(program, &status, 0), program);
+	ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+	EXPECT_EQ(WEXITSTATUS(status), 0);
+
+	// Shut-down wrote the whole log and the settings.
+	std::vector<std::string> entries = EntriesInFile(settings + "/Quillrec0001");
+	ASSERT_EQ(entries.size(), static_cast<size_t>(kCount));
+	for (int i = 0; i < kCount; i++) {
+		EXPECT_NE(entries[i].find(" e2e: message " + std::to_string(i)), std::string::npos)
+			<< entries[i];
+	}
+	BMessage stored;
+	std::string bytes = ReadFile(settings + "/Vesperin.settings");
+	ASSERT_EQ(stored.Unflatten(bytes.data(), bytes.size()), B_OK);
+	EXPECT_TRUE(stored.HasString("Lang"));
+	EXPECT_TRUE(FileExists(settings + "/Vesperin.strings"));
+
+	std::string command = std::string("rm -rf '") + folder + "'";
+	system(command.c_str());
+}

@@ -1,0 +1,252 @@
+// Rows of the entry list from AddLine, and ClearBuffer, on the offscreen
+// display server with the main window shown.
+
+#include <core/fixture/AppHost.h>
+
+#include <columnlistview/ColumnListView.h>
+#include <interface/Control.h>
+#include <prefs/AppConfigView.h>
+#include <support/DataIO.h>
+#include <ui/mainWindow.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace app_host;
+
+namespace {
+
+// Names for facility 3 and severity 6 only, and a later section that has
+// a name the first one lacks.
+const char* kStrings =
+	"[General]\n"
+	"ApplicationName=Vesperin\n"
+	"\n"
+	"[LANG01]\n"
+	"FAC03=System daemons\n"
+	"SEV06=Informational\n"
+	"FAC00=\n"
+	"\n"
+	"[LANG02]\n"
+	"SEV07=Debug, from a later section\n";
+
+
+app*
+StartWithStrings(const char* strings, const char* language = NULL)
+{
+	return Start([=](const std::string& folder) {
+		WriteFile(folder + "/Oakhollow/Vesperin/Vesperin.strings", strings);
+		if (language == NULL)
+			return;
+		BMessage settings;
+		settings.AddString("Lang", language);
+		BMallocIO bytes;
+		settings.Flatten(&bytes);
+		WriteFile(folder + "/Oakhollow/Vesperin/Vesperin.settings",
+			std::string(static_cast<const char*>(bytes.Buffer()), bytes.BufferLength()));
+	});
+}
+
+
+void
+SetScrolling(app* application, bool on)
+{
+	ASSERT_TRUE(application->LockPreferencesWindow());
+	dynamic_cast<BControl*>(application->ApplicationPage()->FindView("appCV_scrolltobottomCB"))
+		->SetValue(on ? B_CONTROL_ON : B_CONTROL_OFF);
+	application->UnlockPreferencesWindow();
+}
+
+
+// Whether the last row lies within the list's visible rows, and how far
+// the list is scrolled.
+struct ScrollState {
+	bool	lastRowVisible;
+	float	offset;
+};
+
+
+ScrollState
+CurrentScrollState(app* application)
+{
+	ScrollState state = { false, -1 };
+	if (!application->LockMainWindow())
+		return state;
+	BColumnListView* list = application->MainWindow()->EntryList();
+	BRow* last = list->RowAt(list->CountRows(NULL) - 1, NULL);
+	BRect rect;
+	if (last != NULL && list->GetRowRect(last, &rect)) {
+		state.offset = list->ScrollOffset().y;
+		// Row rectangles are in the list's own coordinates, scrolling
+		// included.
+		state.lastRowVisible = rect.top >= 0 && rect.bottom <= list->Bounds().bottom;
+	}
+	application->UnlockMainWindow();
+	return state;
+}
+
+
+class EntryListFeedTest : public testing::Test {
+protected:
+	void TearDown() override { Stop(); }
+};
+
+}	// namespace
+
+
+TEST_F(EntryListFeedTest, RowsCarryTheFieldsAndTheLookedUpNames)
+{
+	const struct {
+		const char* name;
+		int facility;
+		int severity;
+		const char* facilityName;
+		const char* severityName;
+	} kCases[] = {
+		{ "FAC03 and SEV06", 3, 6, "System daemons", "Informational" },
+		{ "keys the file lacks", 5, 2, "", "" },
+		{ "a facility past the standard's", 25, 6, "", "Informational" },
+		{ "a key with an empty text", 0, 6, "", "Informational" },
+		{ "a key found in a later section", 3, 7, "System daemons",
+			"Debug, from a later section" },
+	};
+
+	app* application = StartWithStrings(kStrings);
+	ASSERT_NE(application, nullptr);
+
+	for (const auto& testCase : kCases) {
+		application->AddLine("Oct 11 22:14:15", testCase.facility, testCase.severity, "gateway",
+			"su", "'su root' failed");
+	}
+
+	std::vector<RowTexts> rows = Rows(application);
+	ASSERT_EQ(rows.size(), std::size(kCases));
+	for (size_t i = 0; i < rows.size(); i++) {
+		SCOPED_TRACE(kCases[i].name);
+		EXPECT_EQ(rows[i].timestamp, "Oct 11 22:14:15");
+		EXPECT_EQ(rows[i].facility, kCases[i].facilityName);
+		EXPECT_EQ(rows[i].severity, kCases[i].severityName);
+		EXPECT_EQ(rows[i].origin, "gateway");
+		EXPECT_EQ(rows[i].process, "su");
+		EXPECT_EQ(rows[i].message, "'su root' failed");
+	}
+}
+
+
+TEST_F(EntryListFeedTest, NamesAreEmptyWithoutTheLanguageSection)
+{
+	const struct {
+		const char* name;
+		const char* strings;
+		const char* language;
+	} kCases[] = {
+		{ "no strings file content", "", NULL },
+		{ "a stored language the file lacks", kStrings, "[LANG07]" },
+	};
+
+	for (const auto& testCase : kCases) {
+		SCOPED_TRACE(testCase.name);
+		app* application = StartWithStrings(testCase.strings, testCase.language);
+		ASSERT_NE(application, nullptr);
+
+		application->AddLine("Oct 11 22:14:15", 3, 6, "gateway", "su", "text");
+		std::vector<RowTexts> rows = Rows(application);
+		ASSERT_EQ(rows.size(), 1u);
+		EXPECT_EQ(rows[0].facility, "");
+		EXPECT_EQ(rows[0].severity, "");
+		EXPECT_EQ(rows[0].timestamp, "Oct 11 22:14:15");
+		EXPECT_EQ(rows[0].origin, "gateway");
+		EXPECT_EQ(rows[0].process, "su");
+		EXPECT_EQ(rows[0].message, "text");
+		Stop();
+	}
+}
+
+
+TEST_F(EntryListFeedTest, FieldTextsAreCopies)
+{
+	app* application = StartWithStrings(kStrings);
+	ASSERT_NE(application, nullptr);
+
+	char buffer[] = "first message";
+	application->AddLine(buffer, 3, 6, buffer, buffer, buffer);
+	buffer[0] = 'X';
+	std::vector<RowTexts> rows = Rows(application);
+	ASSERT_EQ(rows.size(), 1u);
+	EXPECT_EQ(rows[0].message, "first message");
+	EXPECT_EQ(rows[0].origin, "first message");
+}
+
+
+TEST_F(EntryListFeedTest, ScrollsOnlyWhileThePreferenceIsOn)
+{
+	// Far more rows than the window shows.
+	const int32 kRows = 200;
+
+	const struct {
+		bool scroll;
+	} kCases[] = { { true }, { false } };
+
+	for (const auto& testCase : kCases) {
+		SCOPED_TRACE(testCase.scroll ? "on" : "off");
+		app* application = StartWithStrings(kStrings);
+		ASSERT_NE(application, nullptr);
+		SetScrolling(application, testCase.scroll);
+
+		for (int32 i = 0; i < kRows; i++)
+			application->AddLine("Oct 11 22:14:15", 3, 6, "gateway", "su", "text");
+
+		ScrollState state = CurrentScrollState(application);
+		EXPECT_EQ(state.lastRowVisible, testCase.scroll);
+		if (testCase.scroll)
+			EXPECT_GT(state.offset, 0);
+		else
+			EXPECT_EQ(state.offset, 0);
+		Stop();
+	}
+}
+
+
+TEST_F(EntryListFeedTest, ScrollingFollowsTheCheckBoxFromRowToRow)
+{
+	app* application = StartWithStrings(kStrings);
+	ASSERT_NE(application, nullptr);
+
+	SetScrolling(application, false);
+	for (int32 i = 0; i < 100; i++)
+		application->AddLine("Oct 11 22:14:15", 3, 6, "gateway", "su", "text");
+	EXPECT_FALSE(CurrentScrollState(application).lastRowVisible);
+
+	SetScrolling(application, true);
+	application->AddLine("Oct 11 22:14:15", 3, 6, "gateway", "su", "the newest");
+	EXPECT_TRUE(CurrentScrollState(application).lastRowVisible);
+}
+
+
+TEST_F(EntryListFeedTest, ClearBufferEmptiesTheListAndTheDocument)
+{
+	app* application = StartWithStrings(kStrings);
+	ASSERT_NE(application, nullptr);
+
+	// On an empty list and document it changes nothing.
+	application->ClearBuffer();
+	EXPECT_EQ(CountRows(application), 0);
+	EXPECT_EQ(CountEntries(application), 0);
+
+	for (int32 i = 0; i < 3; i++) {
+		application->AddLine("Oct 11 22:14:15", 3, 6, "gateway", "su", "before");
+		application->SaveEntry("<30>Oct 11 22:14:15 gateway su: before");
+	}
+	int32 logFile = application->CurrentLogFile();
+	application->ClearBuffer();
+	EXPECT_EQ(CountRows(application), 0);
+	EXPECT_EQ(CountEntries(application), 0);
+	EXPECT_EQ(application->CurrentLogFile(), logFile);
+
+	// The next message makes the first row of a fresh list.
+	application->AddLine("Oct 11 22:14:16", 3, 6, "gateway", "su", "after");
+	std::vector<RowTexts> rows = Rows(application);
+	ASSERT_EQ(rows.size(), 1u);
+	EXPECT_EQ(rows[0].message, "after");
+}

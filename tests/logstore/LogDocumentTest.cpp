@@ -1,0 +1,291 @@
+// The log document and its log files: storing, writing every tenth entry,
+// loading a stored file, the next free file number.
+
+#include <core/fixture/AppHost.h>
+
+#include <app/Message.h>
+#include <interface/Control.h>
+#include <interface/TextControl.h>
+#include <support/DataIO.h>
+#include <ui/IconBar.h>
+#include <ui/mainWindow.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace app_host;
+
+namespace {
+
+std::string
+Datagram(int32 number)
+{
+	return "<30>Oct 11 22:14:15 gateway su: message " + std::to_string(number);
+}
+
+
+std::string
+Flattened(const BMessage& message)
+{
+	BMallocIO bytes;
+	EXPECT_EQ(message.Flatten(&bytes), B_OK);
+	return std::string(static_cast<const char*>(bytes.Buffer()), bytes.BufferLength());
+}
+
+
+// The log document as Flatten writes it now.
+std::string
+FlattenedDocument(app* application)
+{
+	EXPECT_TRUE(application->LockPreferencesWindow());
+	std::string bytes = Flattened(*application->LogDocument());
+	application->UnlockPreferencesWindow();
+	return bytes;
+}
+
+
+std::string
+LogDocumentOf(const std::vector<std::string>& entries)
+{
+	BMessage document;
+	for (const std::string& entry : entries)
+		document.AddData("SysMsg", B_RAW_TYPE, entry.data(), entry.size(), false);
+	return Flattened(document);
+}
+
+
+std::string
+LogFile(int32 number)
+{
+	char leaf[32];
+	snprintf(leaf, sizeof(leaf), "/Quillrec%4.4d", static_cast<int>(number));
+	return SettingsFolder() + leaf;
+}
+
+
+std::vector<std::string>
+EntriesIn(const std::string& path)
+{
+	std::string bytes = ReadFile(path);
+	BMessage document;
+	std::vector<std::string> entries;
+	if (document.Unflatten(bytes.data(), bytes.size()) != B_OK)
+		return entries;
+	const void* data;
+	ssize_t size;
+	for (int32 i = 0; document.FindData("SysMsg", B_RAW_TYPE, i, &data, &size) == B_OK; i++)
+		entries.emplace_back(static_cast<const char*>(data), size);
+	return entries;
+}
+
+
+bool
+SaveButtonEnabled(app* application)
+{
+	EXPECT_TRUE(application->LockMainWindow());
+	BControl* button = dynamic_cast<BControl*>(
+		application->MainWindow()->Bar()->ChildViewAt("mainBAR:103"));
+	bool enabled = button->IsEnabled();
+	application->UnlockMainWindow();
+	return enabled;
+}
+
+
+std::string
+CurrentFileText(app* application)
+{
+	EXPECT_TRUE(application->LockMainWindow());
+	BTextControl* field = dynamic_cast<BTextControl*>(
+		application->MainWindow()->Bar()->ChildViewAt("currentFile"));
+	std::string text = field->Text();
+	application->UnlockMainWindow();
+	return text;
+}
+
+
+class LogDocumentTest : public testing::Test {
+protected:
+	void TearDown() override { Stop(); }
+};
+
+}	// namespace
+
+
+TEST_F(LogDocumentTest, EveryTenthEntryIsWritten)
+{
+	app* application = Start();
+	ASSERT_NE(application, nullptr);
+	EXPECT_FALSE(SaveButtonEnabled(application));
+
+	std::vector<std::string> sent;
+	for (int32 i = 1; i <= 25; i++) {
+		sent.push_back(Datagram(i));
+		application->SaveEntry(sent.back().c_str());
+
+		SCOPED_TRACE(i);
+		size_t written = i / 10 * 10;
+		if (written == 0)
+			EXPECT_FALSE(FileExists(LogFile(1)));
+		else {
+			EXPECT_EQ(ReadFile(LogFile(1)),
+				LogDocumentOf(std::vector<std::string>(sent.begin(), sent.begin() + written)));
+		}
+		// Enabled while entries wait to be written.
+		EXPECT_EQ(SaveButtonEnabled(application), i % 10 != 0);
+	}
+	EXPECT_EQ(CurrentFileText(application), LogFile(1));
+
+	application->FlushData();
+	EXPECT_EQ(ReadFile(LogFile(1)), FlattenedDocument(application));
+	EXPECT_EQ(EntriesIn(LogFile(1)), sent);
+	EXPECT_FALSE(SaveButtonEnabled(application));
+}
+
+
+TEST_F(LogDocumentTest, WritesAreWholeAfterAnyChangeOfTheDocument)
+{
+	const struct {
+		const char* name;
+		std::function<void(app*)> change;
+	} kCases[] = {
+		{ "emptied", [](app* application) { application->ClearBuffer(); } },
+		{ "file replaced from outside", [](app*) { WriteFile(LogFile(1), "not a log"); } },
+		{ "file removed", [](app*) { remove(LogFile(1).c_str()); } },
+		{ "file cut short", [](app*) {
+			std::string bytes = ReadFile(LogFile(1));
+			WriteFile(LogFile(1), bytes.substr(0, bytes.size() - 7));
+		} },
+	};
+
+	for (const auto& testCase : kCases) {
+		SCOPED_TRACE(testCase.name);
+		app* application = Start();
+		ASSERT_NE(application, nullptr);
+
+		for (int32 i = 1; i <= 12; i++)
+			application->SaveEntry(Datagram(i).c_str());
+		application->FlushData();
+		testCase.change(application);
+		for (int32 i = 13; i <= 15; i++)
+			application->SaveEntry(Datagram(i).c_str());
+		application->FlushData();
+
+		EXPECT_EQ(ReadFile(LogFile(1)), FlattenedDocument(application));
+		Stop();
+	}
+}
+
+
+TEST_F(LogDocumentTest, AnEmptiedDocumentIsWrittenWithoutFields)
+{
+	app* application = Start();
+	ASSERT_NE(application, nullptr);
+
+	application->SaveEntry(Datagram(1).c_str());
+	application->ClearBuffer();
+	application->FlushData();
+	EXPECT_EQ(ReadFile(LogFile(1)), Flattened(BMessage()));
+}
+
+
+TEST_F(LogDocumentTest, FindNextFreeFileIndex)
+{
+	const struct {
+		std::vector<int32> present;
+		int32 expected;
+	} kCases[] = {
+		{ {}, 0 },
+		{ { 0, 1 }, 2 },
+		{ { 1, 2 }, 0 },
+		{ { 0, 1, 3 }, 2 },
+	};
+
+	for (const auto& testCase : kCases) {
+		app* application = Start();
+		ASSERT_NE(application, nullptr);
+		for (int32 number : testCase.present)
+			WriteFile(LogFile(number), LogDocumentOf({}));
+		EXPECT_EQ(application->FindNextFreeFileIndex(), testCase.expected);
+		Stop();
+	}
+}
+
+
+TEST_F(LogDocumentTest, LoadingAStoredLogRebuildsTheList)
+{
+	app* application = Start();
+	ASSERT_NE(application, nullptr);
+	application->AddLine("Jan  1 00:00:00", 1, 5, "old", "old", "a row from before");
+
+	std::vector<std::string> stored = { Datagram(1), Datagram(2), Datagram(3) };
+	WriteFile(LogFile(5), LogDocumentOf(stored));
+	application->LoadFile(LogFile(5).c_str());
+
+	EXPECT_EQ(application->CurrentLogFile(), 5);
+	EXPECT_EQ(CurrentFileText(application), LogFile(5));
+	EXPECT_EQ(Entries(application), stored);
+	std::vector<RowTexts> rows = Rows(application);
+	ASSERT_EQ(rows.size(), 3u);
+	for (size_t i = 0; i < rows.size(); i++) {
+		EXPECT_EQ(rows[i].message, " message " + std::to_string(i + 1));
+		EXPECT_EQ(rows[i].origin, "gateway");
+		EXPECT_EQ(rows[i].process, "su");
+	}
+
+	// Later writes go to the loaded file's number.
+	application->SaveEntry(Datagram(4).c_str());
+	application->FlushData();
+	stored.push_back(Datagram(4));
+	EXPECT_EQ(EntriesIn(LogFile(5)), stored);
+}
+
+
+TEST_F(LogDocumentTest, FilesThatCannotBeLoaded)
+{
+	const struct {
+		const char* name;
+		const char* leaf;
+		std::string content;
+		int32 number;
+		size_t rows;			// of the two there before
+	} kCases[] = {
+		{ "not a flattened message", "notes", "plain text", 0, 2 },
+		{ "a message without entries", "Quillrec0007", LogDocumentOf({}), 7, 0 },
+		{ "a name with text after the digits", "Quillrec0012.old", "plain text", 12, 2 },
+	};
+
+	for (const auto& testCase : kCases) {
+		SCOPED_TRACE(testCase.name);
+		app* application = Start();
+		ASSERT_NE(application, nullptr);
+		application->AddLine("Jan  1 00:00:00", 1, 5, "a", "b", "one");
+		application->AddLine("Jan  1 00:00:01", 1, 5, "a", "b", "two");
+
+		std::string path = SettingsFolder() + "/" + testCase.leaf;
+		WriteFile(path, testCase.content);
+		application->LoadFile(path.c_str());
+		EXPECT_EQ(application->CurrentLogFile(), testCase.number);
+		EXPECT_EQ(static_cast<size_t>(CountRows(application)), testCase.rows);
+		Stop();
+	}
+}
+
+
+TEST_F(LogDocumentTest, StartUpLoadsTheActiveLog)
+{
+	std::vector<std::string> stored = { Datagram(1), Datagram(2), Datagram(3) };
+	app* application = Start([&](const std::string& folder) {
+		BMessage settings;
+		settings.AddInt32("ActiveLog", 5);
+		WriteFile(folder + "/Oakhollow/Vesperin/Vesperin.settings", Flattened(settings));
+		WriteFile(folder + "/Oakhollow/Vesperin/Quillrec0005", LogDocumentOf(stored));
+	});
+	ASSERT_NE(application, nullptr);
+
+	EXPECT_EQ(application->CurrentLogFile(), 5);
+	EXPECT_EQ(CountRows(application), 3);
+	EXPECT_EQ(Entries(application), stored);
+	EXPECT_FALSE(SaveButtonEnabled(application));
+}
