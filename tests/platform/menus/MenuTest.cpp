@@ -198,6 +198,33 @@ TEST_F(MenuFixture, PressDraggedOntoAnItemAndReleasedChoosesIt)
 	EXPECT_EQ(fWindow->endings, 1);
 }
 
+TEST_F(MenuFixture, PointerOpensSubmenusAndChoosesInThem)
+{
+	ASSERT_EQ(TestInterface::Click(fWindow, FileTitle()), B_OK);
+	BWindow* popup = PopupOf(fWindow->file);
+	ASSERT_NE(popup, nullptr);
+	ASSERT_EQ(TestInterface::MouseMoved(popup, ItemCenter(fWindow->file, "More")), B_OK);
+	Settle();
+	BWindow* nested = PopupOf(fWindow->more);
+	ASSERT_NE(nested, nullptr) << "resting on the item opens its submenu";
+
+	// Moving on to another item of the first menu closes the submenu.
+	ASSERT_EQ(TestInterface::MouseMoved(popup, ItemCenter(fWindow->file, "Open")), B_OK);
+	Settle();
+	EXPECT_EQ(PopupOf(fWindow->more), nullptr);
+
+	ASSERT_EQ(TestInterface::MouseMoved(popup, ItemCenter(fWindow->file, "More")), B_OK);
+	Settle();
+	nested = PopupOf(fWindow->more);
+	ASSERT_NE(nested, nullptr);
+	ASSERT_EQ(TestInterface::Click(nested, ItemCenter(fWindow->more, "Nested")), B_OK);
+	EXPECT_TRUE(fSink->WaitFor(kNested));
+	Settle();
+	EXPECT_EQ(PopupOf(fWindow->file), nullptr);
+	EXPECT_EQ(PopupOf(fWindow->more), nullptr);
+	EXPECT_EQ(fWindow->endings, 1);
+}
+
 TEST_F(MenuFixture, ReleaseOutsideAfterDragClosesWithoutChoosing)
 {
 	ASSERT_EQ(TestInterface::MouseDown(fWindow, FileTitle()), B_OK);
@@ -462,6 +489,25 @@ TEST_F(FieldFixture, ClickOnTheFieldOpensWithoutChoosingTheItemUnderThePointer)
 	ASSERT_EQ(TestInterface::TypeKey(fWindow, "\x1b"), B_OK);
 	ASSERT_EQ(TestInterface::WaitForUpdate(fWindow), B_OK);
 	EXPECT_EQ(Popup(), nullptr);
+}
+
+TEST_F(FieldFixture, KeyboardOpensTheFieldAtItsMarkedItem)
+{
+	Locked(fWindow, [&] {
+		fMenu->FindItem("English")->SetMarked(true);
+		fField->MakeFocus(true);
+	});
+	ASSERT_EQ(TestInterface::TypeKey(fWindow, " "), B_OK);
+	ASSERT_NE(Popup(), nullptr);
+	const char down[] = { B_DOWN_ARROW, 0 };
+	ASSERT_EQ(TestInterface::TypeKey(fWindow, down), B_OK);
+	ASSERT_EQ(TestInterface::TypeKey(fWindow, "\n"), B_OK);
+	BMessage sent;
+	ASSERT_TRUE(fSink->WaitFor(kLanguage, &sent));
+	EXPECT_EQ(StringIn(sent, "Language"), "Deutsch");
+	ASSERT_EQ(TestInterface::WaitForUpdate(fWindow), B_OK);
+	EXPECT_EQ(FieldText(), "Deutsch");
+	Locked(fWindow, [&] { EXPECT_TRUE(fField->IsFocus()) << "the focus comes back"; });
 }
 
 TEST_F(FieldFixture, DisabledFieldDoesNotOpen)
