@@ -2,6 +2,7 @@
 
 #include <app/Message.h>
 #include <interface/ControlLook.h>
+#include <interface/MenuField.h>
 #include <interface/MenuItem.h>
 #include <interface/MenuMessages.h>
 #include <interface/MenuWindow.h>
@@ -72,8 +73,9 @@ BMenuBar::~BMenuBar()
 void BMenuBar::AttachedToWindow()
 {
 	BMenu::AttachedToWindow();
+	// A menu field's bar is part of the field, not the window's menu bar.
 	BWindow* window = Window();
-	if (window->KeyMenuBar() == NULL)
+	if (window->KeyMenuBar() == NULL && dynamic_cast<BMenuField*>(Parent()) == NULL)
 		window->SetKeyMenuBar(this);
 	for (BMenuItem* item : fItems)
 		_InstallShortcuts(item, true);

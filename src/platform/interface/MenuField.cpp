@@ -88,7 +88,8 @@ BMenuField::BMenuField(BRect frame, const char* name, const char* label, BMenu* 
 	fMenuBar(NULL),
 	fAlign(B_ALIGN_LEFT),
 	fDivider(std::floor(frame.Width() / 2)),
-	fEnabled(true)
+	fEnabled(true),
+	fWantsNavigation(false)
 {
 	fMenuBar = new MenuFieldBar(BRect(fDivider, 0, frame.Width(), frame.Height()), menu);
 	AddChild(fMenuBar);
@@ -201,8 +202,15 @@ void BMenuField::SetEnabled(bool enabled)
 		return;
 	fEnabled = enabled;
 	fMenuBar->SetEnabled(enabled);
-	if (!enabled && IsFocus())
-		MakeFocus(false);
+	// Tab passes over a disabled field.
+	if (!enabled) {
+		fWantsNavigation = (Flags() & B_NAVIGABLE) != 0;
+		SetFlags(Flags() & ~B_NAVIGABLE);
+		if (IsFocus())
+			MakeFocus(false);
+	} else if (fWantsNavigation) {
+		SetFlags(Flags() | B_NAVIGABLE);
+	}
 	Invalidate();
 }
 

@@ -53,6 +53,7 @@ private:
 			alignment		fAlign;
 			float			fDivider;
 			bool			fEnabled;
+			bool			fWantsNavigation;	// B_NAVIGABLE to give back on enabling
 };
 
 #endif

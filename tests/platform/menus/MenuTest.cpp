@@ -510,11 +510,20 @@ TEST_F(FieldFixture, KeyboardOpensTheFieldAtItsMarkedItem)
 	Locked(fWindow, [&] { EXPECT_TRUE(fField->IsFocus()) << "the focus comes back"; });
 }
 
-TEST_F(FieldFixture, DisabledFieldDoesNotOpen)
+TEST_F(FieldFixture, DisabledFieldDoesNotOpenNorTakeTheFocus)
 {
-	Locked(fWindow, [&] { fField->SetEnabled(false); });
+	Locked(fWindow, [&] {
+		fField->SetEnabled(false);
+		EXPECT_FALSE(fField->Flags() & B_NAVIGABLE);
+	});
 	ASSERT_EQ(TestInterface::Click(fWindow, FieldCenter()), B_OK);
 	EXPECT_EQ(Popup(), nullptr);
+	Locked(fWindow, [&] {
+		EXPECT_FALSE(fField->IsFocus());
+		EXPECT_EQ(fWindow->KeyMenuBar(), nullptr) << "a field's bar is no key menu bar";
+		fField->SetEnabled(true);
+		EXPECT_TRUE(fField->Flags() & B_NAVIGABLE);
+	});
 }
 
 // #pragma mark - Menus without a window
