@@ -72,6 +72,37 @@ public:
 };
 
 
+// Names with folders first, each part ordered as the list orders texts.
+class NameField : public BStringField {
+public:
+	NameField(const char* name, bool folder) : BStringField(name), fFolder(folder) {}
+	bool IsFolder() const { return fFolder; }
+
+private:
+	bool fFolder;
+};
+
+
+class NameColumn : public BStringColumn {
+public:
+	NameColumn() : BStringColumn("Name", 250, 60, 1000, B_TRUNCATE_MIDDLE) {}
+
+	int CompareFields(BField* field1, BField* field2) override
+	{
+		bool folder1 = static_cast<NameField*>(field1)->IsFolder();
+		bool folder2 = static_cast<NameField*>(field2)->IsFolder();
+		if (folder1 != folder2)
+			return folder1 ? -1 : 1;
+		return BStringColumn::CompareFields(field1, field2);
+	}
+
+	bool AcceptsField(const BField* field) const override
+	{
+		return dynamic_cast<const NameField*>(field) != NULL;
+	}
+};
+
+
 std::string SizeText(off_t size)
 {
 	char text[32];
@@ -151,7 +182,7 @@ void FilePanelWindow::_Build()
 	fList = new BColumnListView(BRect(kMargin, kMargin * 2 + kButtonHeight,
 		bounds.right - kMargin, listBottom), "entriesCLV", B_FOLLOW_ALL_SIDES,
 		B_WILL_DRAW | B_NAVIGABLE, B_FANCY_BORDER, false);
-	fNameColumn = new BStringColumn("Name", 250, 60, 1000, B_TRUNCATE_MIDDLE);
+	fNameColumn = new NameColumn;
 	fList->AddColumn(fNameColumn, kNameField);
 	fList->AddColumn(new KeyedColumn("Size", 90, B_ALIGN_RIGHT), kSizeField);
 	fList->AddColumn(new KeyedColumn("Modified", 130, B_ALIGN_LEFT), kModifiedField);
@@ -386,8 +417,8 @@ void FilePanelWindow::_Fill()
 	for (size_t index = 0; index < fEntries.size(); index++) {
 		const Entry& item = fEntries[index];
 		BRow* row = new BRow(16);
-		row->SetField(new BStringField(item.name.c_str()), kNameField);
-		row->SetField(new KeyedField(item.folder ? "-" : SizeText(item.size).c_str(),
+		row->SetField(new NameField(item.name.c_str(), item.folder), kNameField);
+		row->SetField(new KeyedField(item.folder ? "folder" : SizeText(item.size).c_str(),
 			item.folder ? -1 : item.size), kSizeField);
 		row->SetField(new KeyedField(TimeText(item.modified).c_str(), item.modified),
 			kModifiedField);

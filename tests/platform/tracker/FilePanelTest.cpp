@@ -76,8 +76,9 @@ public:
 		setenv("HOME", (fRoot + "/home").c_str(), 1);
 		std::filesystem::create_directories(fRoot + "/home");
 		fFolder = fRoot + "/logs";
-		std::filesystem::create_directories(fFolder + "/older");
+		std::filesystem::create_directories(fFolder + "/zarchive");
 		std::ofstream(fFolder + "/Quillrec0001") << "first";
+		std::ofstream(fFolder + "/apple.log") << "sorts among the Q names";
 		std::ofstream(fFolder + "/Quillrec0002") << "second log";
 		std::ofstream(fFolder + "/.hidden") << "not listed";
 		ASSERT_EQ(get_ref_for_path(fFolder.c_str(), &fFolderRef), B_OK);
@@ -215,7 +216,9 @@ TEST_F(FilePanelTest, ListsTheFoldersEntriesUnderItsPath)
 {
 	MakePanel(B_OPEN_PANEL);
 	ShowPanel();
-	EXPECT_EQ(Names(), (std::vector<std::string>{ "older", "Quillrec0001", "Quillrec0002" }));
+	// Folders first, then names regardless of case.
+	EXPECT_EQ(Names(), (std::vector<std::string>{ "zarchive", "apple.log", "Quillrec0001",
+		"Quillrec0002" }));
 	Locked(fWindow, [&] {
 		auto* path = dynamic_cast<BStringView*>(fWindow->FindView("pathSV"));
 		ASSERT_NE(path, nullptr);
@@ -330,15 +333,15 @@ TEST_F(FilePanelTest, OpeningAFolderGoesIntoItAndUpComesBack)
 {
 	MakePanel(B_OPEN_PANEL);
 	ShowPanel();
-	Select({ "older" });
+	Select({ "zarchive" });
 	Click("defaultB");
-	EXPECT_EQ(PanelPath(), fFolder + "/older");
+	EXPECT_EQ(PanelPath(), fFolder + "/zarchive");
 	EXPECT_TRUE(Names().empty());
 	EXPECT_TRUE(fPanel->IsShowing());
 
 	Click("upB");
 	EXPECT_EQ(PanelPath(), fFolder);
-	EXPECT_EQ(Names().size(), 3u);
+	EXPECT_EQ(Names().size(), 4u);
 	EXPECT_TRUE(fCollector->Whats(1).empty());
 }
 
@@ -354,11 +357,13 @@ TEST_F(FilePanelTest, FolderFlavourAndMultipleSelection)
 		std::vector<std::string> replied;
 	};
 	const Case kCases[] = {
-		{ "folders only", B_DIRECTORY_NODE, false, { "older" }, { "older" }, { "older" } },
+		{ "folders only", B_DIRECTORY_NODE, false, { "zarchive" }, { "zarchive" }, { "zarchive" } },
 		{ "two files", B_FILE_NODE, true, { "Quillrec0001", "Quillrec0002" },
-			{ "older", "Quillrec0001", "Quillrec0002" }, { "Quillrec0001", "Quillrec0002" } },
-		{ "files and folders", B_FILE_NODE | B_DIRECTORY_NODE, true, { "older", "Quillrec0002" },
-			{ "older", "Quillrec0001", "Quillrec0002" }, { "older", "Quillrec0002" } },
+			{ "zarchive", "apple.log", "Quillrec0001", "Quillrec0002" },
+			{ "Quillrec0001", "Quillrec0002" } },
+		{ "files and folders", B_FILE_NODE | B_DIRECTORY_NODE, true, { "zarchive", "Quillrec0002" },
+			{ "zarchive", "apple.log", "Quillrec0001", "Quillrec0002" },
+			{ "zarchive", "Quillrec0002" } },
 	};
 	size_t received = 0;
 	for (const Case& test : kCases) {
