@@ -78,12 +78,6 @@ void BMenu::AttachedToWindow()
 }
 
 
-void BMenu::DetachedFromWindow()
-{
-	BView::DetachedFromWindow();
-}
-
-
 void BMenu::Draw(BRect updateRect)
 {
 	_Layout();

@@ -31,7 +31,6 @@ public:
 	virtual					~BMenu();
 
 	virtual	void			AttachedToWindow();
-	virtual	void			DetachedFromWindow();
 	virtual	void			Draw(BRect updateRect);
 	virtual	void			MouseDown(BPoint where);
 	virtual	void			MouseUp(BPoint where);

@@ -17,7 +17,7 @@ class BWindow;
 // A shortcut is a character used with the command key (Ctrl on a PC
 // keyboard) and the further modifiers given; it works while the window
 // that holds the menu's bar is active, and is shown right of the label as
-// text ("Ctrl+Q", "Shift+Ctrl+S").
+// text ("Ctrl+Q", "Ctrl+Shift+S").
 class BMenuItem : public BInvoker {
 public:
 							// Takes over message.
