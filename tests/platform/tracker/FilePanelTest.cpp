@@ -179,7 +179,12 @@ public:
 	void Click(const char* viewName)
 	{
 		ASSERT_EQ(TestInterface::Click(fWindow, CentreOf(viewName)), B_OK);
+		// The click is handled first; the message the button then sends
+		// comes behind it in the queue.
 		ASSERT_EQ(TestInterface::WaitForUpdate(fWindow), B_OK);
+		if (fPanel->IsShowing()) {
+			ASSERT_EQ(TestInterface::WaitForUpdate(fWindow), B_OK);
+		}
 	}
 
 	std::string PanelPath()
