@@ -4,7 +4,6 @@
 
 #include <app/Application.h>
 #include <app/Message.h>
-#include <interface/Bitmap.h>
 #include <interface/ListItem.h>
 #include <interface/ListView.h>
 #include <interface/MenuBar.h>
@@ -18,8 +17,7 @@
 #include <kernel/OS.h>
 #include <server/TestInterface.h>
 
-#include <QImage>
-#include <QPainter>
+#include <DemoScreenshot.h>
 
 #include <cstdio>
 #include <cstring>
@@ -184,14 +182,6 @@ private:
 };
 
 
-struct Script {
-	DemoWindow* window;
-	std::string open;
-	std::string path;
-	int result;
-};
-
-
 BPoint CenterOf(BRect rect)
 {
 	return BPoint((int)((rect.left + rect.right) / 2), (int)((rect.top + rect.bottom) / 2));
@@ -199,17 +189,16 @@ BPoint CenterOf(BRect rect)
 
 
 // Opens a menu as a user does: a click on a title or the field, then keys.
-bool OpenMenu(Script* script)
+bool OpenMenu(DemoWindow* window, const std::string& open)
 {
-	DemoWindow* window = script->window;
 	BPoint where;
 	std::vector<std::string> keys;
 	if (!window->Lock())
 		return false;
-	if (script->open == "file") {
+	if (open == "file") {
 		where = CenterOf(window->bar->ItemAt(0)->Frame());
 		keys = { "\x1f", "\x1f" };
-	} else if (script->open == "edit") {
+	} else if (open == "edit") {
 		where = CenterOf(window->bar->ItemAt(1)->Frame());
 		keys = { "\x1e", "\x1d" };
 	} else {
@@ -229,99 +218,35 @@ bool OpenMenu(Script* script)
 }
 
 
-QImage ImageOf(BWindow* window)
-{
-	BBitmap* bitmap = TestInterface::WindowImage(window);
-	if (bitmap == NULL)
-		return QImage();
-	BRect bounds = bitmap->Bounds();
-	QImage image(static_cast<const uchar*>(bitmap->Bits()), bounds.IntegerWidth() + 1,
-		bounds.IntegerHeight() + 1, bitmap->BytesPerRow(), QImage::Format_RGB32);
-	QImage copy = image.copy();
-	delete bitmap;
-	return copy;
-}
-
-
-// The window and the popups over it, each where the screen has it.
-bool SaveScreenshot(Script* script)
-{
-	std::vector<BWindow*> windows{ script->window };
-	for (int32 i = 0; BWindow* window = be_app->WindowAt(i); i++) {
-		if (window != script->window && TestInterface::IsOnScreen(window))
-			windows.push_back(window);
-	}
-	BRect area;
-	std::vector<std::pair<BRect, QImage>> shots;
-	for (BWindow* window : windows) {
-		if (TestInterface::WaitForUpdate(window) != B_OK)
-			continue;
-		BRect frame = window->Frame();
-		shots.emplace_back(frame, ImageOf(window));
-		area = area.IsValid() ? area | frame : frame;
-	}
-	area.InsetBy(-12, -12);
-	QImage canvas(area.IntegerWidth() + 1, area.IntegerHeight() + 1, QImage::Format_RGB32);
-	canvas.fill(QColor(51, 102, 152));
-	QPainter painter(&canvas);
-	for (const auto& [frame, image] : shots)
-		painter.drawImage(QPointF(frame.left - area.left, frame.top - area.top), image);
-	painter.end();
-	return canvas.save(QString::fromStdString(script->path), "PNG");
-}
-
-
-// Runs outside every looper, as the test interface wants.
-int32 RunScript(void* data)
-{
-	Script* script = static_cast<Script*>(data);
-	script->result = 1;
-	if (TestInterface::WaitForUpdate(script->window) == B_OK
-		&& (script->open.empty() || OpenMenu(script))) {
-		if (script->path.empty() || SaveScreenshot(script))
-			script->result = 0;
-	}
-	if (script->result != 0)
-		std::fprintf(stderr, "vesperin-menus-demo: cannot save %s\n", script->path.c_str());
-	if (!script->path.empty())
-		be_app->PostMessage(B_QUIT_REQUESTED);
-	return 0;
-}
-
-
 class DemoApplication : public BApplication {
 public:
 	DemoApplication(const char* open, const char* screenshotPath)
 		:
 		BApplication("application/x-vnd.kp-Vesperin-menus-demo"),
-		fScript{ NULL, open != NULL ? open : "", screenshotPath != NULL ? screenshotPath : "",
-			0 },
-		fRunner(-1)
+		fOpen(open != NULL ? open : ""),
+		fScreenshot("vesperin-menus-demo", screenshotPath, DemoScreenshot::kWithPopups)
 	{
 	}
 
 	void ReadyToRun() override
 	{
-		fScript.window = new DemoWindow();
-		fScript.window->Show();
-		if (fScript.open.empty() && fScript.path.empty())
+		DemoWindow* window = new DemoWindow();
+		window->Show();
+		if (fOpen.empty()) {
+			fScreenshot.Start(window);
 			return;
-		fRunner = spawn_thread(RunScript, "script", B_NORMAL_PRIORITY, &fScript);
-		resume_thread(fRunner);
+		}
+		fScreenshot.Start(window, [window, this] { return OpenMenu(window, fOpen); });
 	}
 
 	int Finish()
 	{
-		if (fRunner < 0)
-			return 0;
-		status_t exitValue;
-		wait_for_thread(fRunner, &exitValue);
-		return fScript.result;
+		return fScreenshot.Finish();
 	}
 
 private:
-	Script fScript;
-	thread_id fRunner;
+	std::string fOpen;
+	DemoScreenshot fScreenshot;
 };
 
 }	// namespace

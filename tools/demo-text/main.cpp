@@ -4,16 +4,13 @@
 
 #include <app/Application.h>
 #include <app/Message.h>
-#include <interface/Bitmap.h>
 #include <interface/ScrollView.h>
 #include <interface/StringView.h>
 #include <interface/TextControl.h>
 #include <interface/TextView.h>
 #include <interface/Window.h>
-#include <kernel/OS.h>
-#include <server/TestInterface.h>
 
-#include <QImage>
+#include <DemoScreenshot.h>
 
 #include <cstdio>
 #include <cstring>
@@ -129,72 +126,29 @@ public:
 };
 
 
-struct Screenshot {
-	BWindow* window;
-	BBitmap* image;		// owned; taken by the screenshot thread
-};
-
-
-// Runs outside every looper, as the test interface wants. The image is
-// saved by the main thread: a thread that leaves Qt's data behind at its
-// end may race the process's exit.
-int32 TakeScreenshot(void* data)
-{
-	Screenshot* shot = static_cast<Screenshot*>(data);
-	if (BPrivate::TestInterface::WaitForUpdate(shot->window) == B_OK)
-		shot->image = BPrivate::TestInterface::WindowImage(shot->window);
-	be_app->PostMessage(B_QUIT_REQUESTED);
-	return 0;
-}
-
-
-bool SavePng(const BBitmap* bitmap, const std::string& path)
-{
-	BRect bounds = bitmap->Bounds();
-	QImage image(static_cast<const uchar*>(bitmap->Bits()), bounds.IntegerWidth() + 1,
-		bounds.IntegerHeight() + 1, bitmap->BytesPerRow(), QImage::Format_RGB32);
-	return image.save(QString::fromStdString(path), "PNG");
-}
-
-
 class DemoApplication : public BApplication {
 public:
 	explicit DemoApplication(const char* screenshotPath)
 		:
 		BApplication("application/x-vnd.kp-Vesperin-text-demo"),
-		fPath(screenshotPath != NULL ? screenshotPath : ""),
-		fShot{ NULL, NULL },
-		fShooter(-1)
+		fScreenshot("vesperin-text-demo", screenshotPath)
 	{
 	}
 
 	void ReadyToRun() override
 	{
-		fShot.window = new DemoWindow();
-		fShot.window->Show();
-		if (fPath.empty())
-			return;
-		fShooter = spawn_thread(TakeScreenshot, "screenshot", B_NORMAL_PRIORITY, &fShot);
-		resume_thread(fShooter);
+		BWindow* window = new DemoWindow();
+		window->Show();
+		fScreenshot.Start(window);
 	}
 
 	int Finish()
 	{
-		if (fShooter < 0)
-			return 0;
-		status_t exitValue;
-		wait_for_thread(fShooter, &exitValue);
-		bool saved = fShot.image != NULL && SavePng(fShot.image, fPath);
-		delete fShot.image;
-		if (!saved)
-			std::fprintf(stderr, "vesperin-text-demo: cannot save %s\n", fPath.c_str());
-		return saved ? 0 : 1;
+		return fScreenshot.Finish();
 	}
 
 private:
-	std::string fPath;
-	Screenshot fShot;
-	thread_id fShooter;
+	DemoScreenshot fScreenshot;
 };
 
 }	// namespace

@@ -8,11 +8,8 @@
 #include <interface/RadioButton.h>
 #include <interface/StringView.h>
 #include <interface/Window.h>
-#include <kernel/OS.h>
-#include <server/TestInterface.h>
-#include <interface/Bitmap.h>
 
-#include <QImage>
+#include <DemoScreenshot.h>
 
 #include <cstdio>
 #include <cstring>
@@ -127,68 +124,29 @@ private:
 };
 
 
-struct Screenshot {
-	BWindow* window;
-	std::string path;
-	int result;
-};
-
-
-// Runs outside every looper, as the test interface wants.
-int32 TakeScreenshot(void* data)
-{
-	Screenshot* shot = static_cast<Screenshot*>(data);
-	shot->result = 1;
-	if (BPrivate::TestInterface::WaitForUpdate(shot->window) == B_OK) {
-		BBitmap* bitmap = BPrivate::TestInterface::WindowImage(shot->window);
-		if (bitmap != NULL) {
-			BRect bounds = bitmap->Bounds();
-			QImage image(static_cast<const uchar*>(bitmap->Bits()), bounds.IntegerWidth() + 1,
-				bounds.IntegerHeight() + 1, bitmap->BytesPerRow(), QImage::Format_RGB32);
-			if (image.save(QString::fromStdString(shot->path), "PNG"))
-				shot->result = 0;
-			delete bitmap;
-		}
-	}
-	if (shot->result != 0)
-		std::fprintf(stderr, "vesperin-controls-demo: cannot save %s\n", shot->path.c_str());
-	be_app->PostMessage(B_QUIT_REQUESTED);
-	return 0;
-}
-
-
 class DemoApplication : public BApplication {
 public:
 	explicit DemoApplication(const char* screenshotPath)
 		:
 		BApplication("application/x-vnd.kp-Vesperin-controls-demo"),
-		fShot{ NULL, screenshotPath != NULL ? screenshotPath : "", 0 },
-		fShooter(-1)
+		fScreenshot("vesperin-controls-demo", screenshotPath)
 	{
 	}
 
 	void ReadyToRun() override
 	{
-		fShot.window = new DemoWindow();
-		fShot.window->Show();
-		if (fShot.path.empty())
-			return;
-		fShooter = spawn_thread(TakeScreenshot, "screenshot", B_NORMAL_PRIORITY, &fShot);
-		resume_thread(fShooter);
+		BWindow* window = new DemoWindow();
+		window->Show();
+		fScreenshot.Start(window);
 	}
 
 	int Finish()
 	{
-		if (fShooter < 0)
-			return 0;
-		status_t exitValue;
-		wait_for_thread(fShooter, &exitValue);
-		return fShot.result;
+		return fScreenshot.Finish();
 	}
 
 private:
-	Screenshot fShot;
-	thread_id fShooter;
+	DemoScreenshot fScreenshot;
 };
 
 }	// namespace
