@@ -592,8 +592,7 @@ TEST_F(IconButtonWindowTest, PressingShiftsTheIconAndReleasingSends)
 
 	ASSERT_EQ(TestInterface::MouseUp(fWindow, BPoint(15, 15)), B_OK);
 	ASSERT_EQ(TestInterface::WaitForUpdate(fWindow), B_OK);
-	recording::Sync();
-	EXPECT_EQ(recording::Received(), std::vector<uint32>{ 'ap01' });
+	EXPECT_EQ(recording::WaitForReceived(1), std::vector<uint32>{ 'ap01' });
 	EXPECT_EQ(TestInterface::PixelAt(fWindow, BPoint(9, 7)), kRed);
 }
 

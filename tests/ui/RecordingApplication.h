@@ -20,6 +20,11 @@ void Sync();
 std::vector<uint32> Received();
 void Reset();
 
+// Waits until at least count messages have been noted (a menu or a
+// shortcut may take more than one hop to send its command), then until the
+// application has handled what was posted to it by then; answers Received().
+std::vector<uint32> WaitForReceived(size_t count, bigtime_t timeout = 5000000);
+
 }	// namespace recording
 
 #endif

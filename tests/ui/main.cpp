@@ -6,6 +6,7 @@
 #include <app/Application.h>
 #include <app/Message.h>
 #include <app/Messenger.h>
+#include <kernel/OS.h>
 
 #include <gtest/gtest.h>
 
@@ -75,6 +76,15 @@ std::vector<uint32> Received()
 {
 	std::lock_guard<std::mutex> lock(sLock);
 	return sReceived;
+}
+
+std::vector<uint32> WaitForReceived(size_t count, bigtime_t timeout)
+{
+	bigtime_t deadline = system_time() + timeout;
+	while (Received().size() < count && system_time() < deadline)
+		snooze(1000);
+	Sync();
+	return Received();
 }
 
 void Reset()

@@ -283,7 +283,10 @@ TEST_F(MainWindowTest, WideningMovesTheRightGroupAndStretchesFieldAndList)
 TEST_F(MainWindowTest, WindowCannotBeMadeSmallerThan300By150)
 {
 	ShowAndWait(fWindow);
-	ASSERT_EQ(TestInterface::UserResize(fWindow, 120, 60), B_OK);
+	// The window answers with its smallest size, not the one asked for, so
+	// the request may time out waiting for that.
+	status_t status = TestInterface::UserResize(fWindow, 120, 60);
+	ASSERT_TRUE(status == B_OK || status == B_TIMED_OUT) << status;
 	ASSERT_EQ(TestInterface::WaitForUpdate(fWindow), B_OK);
 	Locked(fWindow, [&] {
 		EXPECT_EQ(fWindow->Bounds().Width(), 300);
@@ -320,8 +323,12 @@ TEST_F(MainWindowTest, QuitMenuItemShortcutAndCloseBoxEachAskTheApplicationOnce)
 		recording::Reset();
 		test.act();
 		ASSERT_EQ(TestInterface::WaitForUpdate(fWindow), B_OK);
+		EXPECT_EQ(recording::WaitForReceived(1), std::vector<uint32>{ B_QUIT_REQUESTED })
+			<< test.how;
+		// And no second request follows.
+		ASSERT_EQ(TestInterface::WaitForUpdate(fWindow), B_OK);
 		recording::Sync();
-		EXPECT_EQ(recording::Received(), std::vector<uint32>{ B_QUIT_REQUESTED }) << test.how;
+		EXPECT_EQ(recording::Received().size(), 1u) << test.how;
 		// The window stays until the application closes it.
 		EXPECT_FALSE(fWindow->IsHidden()) << test.how;
 		EXPECT_TRUE(TestInterface::IsOnScreen(fWindow)) << test.how;
@@ -341,8 +348,8 @@ TEST(MainWindowMenus, FirstUseOfAShortcutReachesTheApplication)
 		ShowAndWait(window);
 		ASSERT_EQ(TestInterface::TypeKey(window, test.key, B_COMMAND_KEY), B_OK);
 		ASSERT_EQ(TestInterface::WaitForUpdate(window), B_OK);
-		recording::Sync();
-		EXPECT_EQ(recording::Received(), std::vector<uint32>{ test.command }) << test.key;
+		EXPECT_EQ(recording::WaitForReceived(1), std::vector<uint32>{ test.command })
+			<< test.key;
 		// The menus have begun: the file field takes no typing.
 		Locked(window, [&] {
 			BTextControl* field = dynamic_cast<BTextControl*>(window->FindView("currentFile"));
@@ -369,7 +376,7 @@ TEST_F(MainWindowTest, IconBarButtonsSendTheirCommandsToTheApplication)
 		Locked(fWindow, [&] { where = CentreOf(test.name); });
 		ASSERT_EQ(TestInterface::Click(fWindow, where), B_OK);
 		ASSERT_EQ(TestInterface::WaitForUpdate(fWindow), B_OK);
-		recording::Sync();
-		EXPECT_EQ(recording::Received(), std::vector<uint32>{ test.command }) << test.name;
+		EXPECT_EQ(recording::WaitForReceived(1), std::vector<uint32>{ test.command })
+			<< test.name;
 	}
 }
