@@ -15,8 +15,10 @@
 #include <cmath>
 #include <cstring>
 
+using BPrivate::ClippingRectOf;
 using BPrivate::PixelOf;
 using BPrivate::PixelRect;
+using BPrivate::QRectOf;
 using BPrivate::Server;
 using BPrivate::WindowSurface;
 
@@ -30,20 +32,6 @@ const bigtime_t kDefaultPulseRate = 500000;
 const uint32 kShortcutModifiers = B_SHIFT_KEY | B_COMMAND_KEY | B_CONTROL_KEY | B_OPTION_KEY;
 const QRgb kPanelGrey = 0xffd8d8d8;
 const int kMaxDirtyRects = 32;
-
-QRect QRectOf(clipping_rect rect)
-{
-	if (rect.left > rect.right || rect.top > rect.bottom)
-		return QRect();
-	return QRect(QPoint(rect.left, rect.top), QPoint(rect.right, rect.bottom));
-}
-
-clipping_rect ClippingRectOf(const QRect& rect)
-{
-	if (rect.isEmpty())
-		return clipping_rect{ 0, 0, -1, -1 };
-	return clipping_rect{ rect.left(), rect.top(), rect.right(), rect.bottom() };
-}
 
 void LookAndFeelOf(window_type type, window_look* look, window_feel* feel)
 {
@@ -215,12 +203,36 @@ thread_id BWindow::Run()
 
 // #pragma mark - Messages
 
+namespace {
+
+// Passes back to back would hold the window's lock nearly all the time
+// while another thread streams into a view (rows arriving by the thousand),
+// so between two passes the window gives its lock up for at least this.
+const bigtime_t kPassInterval = 10000;
+
+// Passes run on the window's own thread, so this is per window.
+thread_local bigtime_t tLastPassEnd = 0;
+
+void PaceUpdatePass(BWindow* window)
+{
+	bigtime_t wait = tLastPassEnd + kPassInterval - system_time();
+	if (wait <= 0 || window->CountLocks() != 1)
+		return;
+	window->Unlock();
+	snooze(wait);
+	window->Lock();
+}
+
+}	// namespace
+
 void BWindow::DispatchMessage(BMessage* message, BHandler* target)
 {
 	fInDispatch = true;
 	switch (message->what) {
 		case _UPDATE_:
+			PaceUpdatePass(this);
 			_UpdatePass();
+			tLastPassEnd = system_time();
 			break;
 		case kMsgPresent:
 			fPresentPending = false;
