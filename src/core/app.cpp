@@ -57,6 +57,7 @@ app::app()
 	fCurrentLogFile(-1),
 	fEntryList(NULL),
 	fIconBar(NULL),
+	fSaveButtonEnabled(true),
 	fStoredEntries(0),
 	fFlushedLogFile(-1),
 	fFlushedEntries(-1),
@@ -106,6 +107,7 @@ app::app()
 	// Nothing waits to be written yet.
 	if (LockMainWindow()) {
 		_SetIconBarChildEnabled("mainBAR:103", false);
+		fSaveButtonEnabled = false;
 		UnlockMainWindow();
 	}
 
@@ -362,8 +364,10 @@ app::_GiveIconBarTips()
 void
 app::_SetCurrentFileText(const char* path)
 {
+	// Laying the text out again costs more than the rest of a flush, and
+	// most flushes go to the file already shown.
 	BTextControl* field = dynamic_cast<BTextControl*>(_IconBarChild("currentFile"));
-	if (field != NULL)
+	if (field != NULL && strcmp(field->Text(), path) != 0)
 		field->SetText(path);
 }
 

@@ -121,6 +121,9 @@ private:
 			BMessenger		fMainMessenger;
 			BMessenger		fConfigMessenger;
 
+			// Whether "mainBAR:103" is enabled; changed under the
+			// preferences window's lock.
+			bool			fSaveButtonEnabled;
 			// Appended entries since start-up; every tenth is written.
 			int32			fStoredEntries;
 			// What the last flush wrote: the log file number and the

@@ -33,8 +33,11 @@ app::SaveEntry(const char* text)
 	if (!LockPreferencesWindow())
 		return;
 
-	if (LockMainWindow()) {
+	// The button is touched only when it changes, so that a datagram does
+	// not wait for the main window while it redraws.
+	if (!fSaveButtonEnabled && LockMainWindow()) {
 		_SetIconBarChildEnabled("mainBAR:103", true);
+		fSaveButtonEnabled = true;
 		UnlockMainWindow();
 	}
 
@@ -68,13 +71,13 @@ app::FlushData()
 		fFlushedLogFile = fCurrentLogFile;
 		fFlushedEntries = _CountEntries();
 		fFlushedSize = fLogDocument->FlattenedSize();
+		if (LockMainWindow()) {
+			_SetIconBarChildEnabled("mainBAR:103", false);
+			fSaveButtonEnabled = false;
+			UnlockMainWindow();
+		}
 	}
 	UnlockPreferencesWindow();
-
-	if (status == B_OK && LockMainWindow()) {
-		_SetIconBarChildEnabled("mainBAR:103", false);
-		UnlockMainWindow();
-	}
 }
 
 

@@ -1,0 +1,383 @@
+// Reception with the main window shown: 100,000 syslog messages sent as
+// fast as one local sender goes, each to become a row.
+//
+//	scripts/netns-run bench_core_reception [messages] [rate]
+//
+// With a rate (messages a second) the sender is paced to it, which shows
+// the rate the program keeps up with; without one it floods.
+//
+// Two runs under the same traffic, both with the application object up
+// and its main window shown on the display server (offscreen unless the
+// environment chose another):
+//  - without rows: a second receiver on another port with the listener's
+//    own loop and the same path minus the row (normalization, cutting,
+//    storing in the log document);
+//  - with rows: the program's own listener on port 514, every message a
+//    row of the entry list, scrolled to.
+// It prints both reception rates and the longest time between two update
+// passes of the entry list while the rows arrive, and answers 1 when a
+// message is lost, the rate with rows falls under half the rate without,
+// or an update pass waits longer than 50 ms. Only 127.0.0.1 is sent to,
+// and it refuses to run outside a network namespace of its own.
+
+#include <arpa/inet.h>
+#include <net/if.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <app/Application.h>
+#include <columnlistview/ColumnListView.h>
+#include <core/app.h>
+#include <interface/View.h>
+#include <kernel/OS.h>
+#include <syslog/DatagramFields.h>
+#include <syslog/Listener.h>
+#include <syslog/Normalization.h>
+#include <syslog/SyslogDefs.h>
+#include <ui/mainWindow.h>
+
+
+namespace {
+
+const uint16 kSecondPort = 5514;
+const bigtime_t kLongestPassGap = 50000;
+// Reception counts as done when nothing more arrives for this long.
+const bigtime_t kQuiet = 2000000;
+
+app* sApp = NULL;
+std::atomic<int64> sReceived(0);
+std::atomic<bigtime_t> sLastReceived(0);
+
+
+// Datagrams the kernel dropped for want of room in a receive buffer.
+int64
+ReceiveBufferErrors()
+{
+	std::ifstream snmp("/proc/net/snmp");
+	std::string names, values;
+	while (std::getline(snmp, names) && std::getline(snmp, values)) {
+		if (names.rfind("Udp:", 0) != 0)
+			continue;
+		std::istringstream nameStream(names), valueStream(values);
+		std::string name, value;
+		while (nameStream >> name && valueStream >> value) {
+			if (name == "RcvbufErrors")
+				return atoll(value.c_str());
+		}
+	}
+	return -1;
+}
+
+
+bool
+OnlyLoopback()
+{
+	struct if_nameindex* interfaces = if_nameindex();
+	if (interfaces == NULL)
+		return false;
+	bool onlyLoopback = true;
+	for (struct if_nameindex* entry = interfaces; entry->if_index != 0; entry++) {
+		if (strcmp(entry->if_name, "lo") != 0)
+			onlyLoopback = false;
+	}
+	if_freenameindex(interfaces);
+	return onlyLoopback;
+}
+
+
+// Drawn in every update pass that redraws the entry list's rows where it
+// stands, so the times of its Draw calls are the passes.
+class PassProbe : public BView {
+public:
+	PassProbe(BRect frame)
+		:
+		BView(frame, "passProbe", B_FOLLOW_LEFT | B_FOLLOW_BOTTOM, B_WILL_DRAW)
+	{
+		SetViewColor(255, 255, 255);
+	}
+
+	void Draw(BRect) override
+	{
+		std::lock_guard<std::mutex> lock(fLock);
+		fPasses.push_back(system_time());
+	}
+
+	std::vector<bigtime_t> Passes()
+	{
+		std::lock_guard<std::mutex> lock(fLock);
+		return fPasses;
+	}
+
+private:
+	std::mutex fLock;
+	std::vector<bigtime_t> fPasses;
+};
+
+
+int
+SenderSocket(uint16 port)
+{
+	int sender = socket(AF_INET, SOCK_DGRAM, 0);
+	struct sockaddr_in address = {};
+	address.sin_family = AF_INET;
+	address.sin_port = htons(port);
+	address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+	connect(sender, reinterpret_cast<struct sockaddr*>(&address), sizeof(address));
+	return sender;
+}
+
+
+struct Sending {
+	bigtime_t	start;
+	bigtime_t	end;
+};
+
+
+// rate 0: as fast as the sender goes; otherwise that many a second.
+Sending
+Send(uint16 port, int32 count, double rate)
+{
+	int sender = SenderSocket(port);
+	char datagram[256];
+	Sending sending;
+	sending.start = system_time();
+	for (int32 i = 0; i < count; i++) {
+		if (rate > 0) {
+			bigtime_t due = sending.start + static_cast<bigtime_t>(i / rate * 1e6);
+			while (system_time() < due)
+				;
+		}
+		int length = snprintf(datagram, sizeof(datagram),
+			"<38>Oct 11 22:14:15 gateway sshd[4211]: Accepted publickey for admin "
+			"from 127.0.0.1 port 52212 ssh2, message %ld", static_cast<long>(i));
+		send(sender, datagram, length, 0);
+	}
+	sending.end = system_time();
+	close(sender);
+	return sending;
+}
+
+
+// The listener's path without the row.
+void
+StoreWithoutRow(char* text)
+{
+	DatagramFields fields;
+	CheckDatagram(text);
+	CutDatagram(text, &fields);
+	sApp->SaveEntry(text);
+	sReceived.fetch_add(1, std::memory_order_relaxed);
+	sLastReceived.store(system_time(), std::memory_order_relaxed);
+}
+
+
+int32
+SecondListener(void* data)
+{
+	ReceiveDatagrams(*static_cast<int*>(data), StoreWithoutRow);
+}
+
+
+int
+SecondSocket()
+{
+	int listening = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, IPPROTO_UDP);
+	// The same receive buffer as the program's listener asks for.
+	int size = 4 * 1024 * 1024;
+	if (setsockopt(listening, SOL_SOCKET, SO_RCVBUFFORCE, &size, sizeof(size)) != 0)
+		setsockopt(listening, SOL_SOCKET, SO_RCVBUF, &size, sizeof(size));
+	struct sockaddr_in address = {};
+	address.sin_family = AF_INET;
+	address.sin_port = htons(kSecondPort);
+	address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+	if (bind(listening, reinterpret_cast<struct sockaddr*>(&address), sizeof(address)) != 0) {
+		perror("bind");
+		exit(1);
+	}
+	return listening;
+}
+
+
+int32
+CountRows()
+{
+	if (!sApp->LockMainWindow())
+		return -1;
+	int32 count = sApp->MainWindow()->EntryList()->CountRows(NULL);
+	sApp->UnlockMainWindow();
+	return count;
+}
+
+
+struct Result {
+	int64		received;
+	double		rate;		// a second, from the first send to the last reception
+	bigtime_t	longestGap;	// between two update passes while rows arrived
+	int64		passes;
+	int64		drops;
+	double		sendRate;
+};
+
+
+Result
+WithoutRows(int32 count, double rate)
+{
+	int listening = SecondSocket();
+	sReceived = 0;
+	thread_id receiver = spawn_thread(SecondListener, "SecondListener", B_LOW_PRIORITY,
+		&listening);
+	resume_thread(receiver);
+
+	int64 dropsBefore = ReceiveBufferErrors();
+	Sending sending = Send(kSecondPort, count, rate);
+	while (sReceived.load() < count && system_time() - std::max(sending.end,
+			sLastReceived.load()) < kQuiet) {
+		snooze(10000);
+	}
+	kill_thread(receiver);
+	close(listening);
+
+	Result result = {};
+	result.drops = ReceiveBufferErrors() - dropsBefore;
+	result.sendRate = count / ((sending.end - sending.start) / 1e6);
+	result.received = sReceived.load();
+	result.rate = result.received / ((sLastReceived.load() - sending.start) / 1e6);
+	return result;
+}
+
+
+Result
+WithRows(int32 count, double rate, PassProbe* probe)
+{
+	int64 dropsBefore = ReceiveBufferErrors();
+	Sending sending = Send(kSyslogPort, count, rate);
+
+	int32 rows = 0;
+	bigtime_t lastChange = system_time();
+	bigtime_t lastRowTime = sending.start;
+	for (;;) {
+		int32 now = CountRows();
+		if (now != rows) {
+			rows = now;
+			lastChange = lastRowTime = system_time();
+		}
+		if (rows >= count || system_time() - lastChange > kQuiet)
+			break;
+		snooze(5000);
+	}
+
+	Result result = {};
+	result.drops = ReceiveBufferErrors() - dropsBefore;
+	result.sendRate = count / ((sending.end - sending.start) / 1e6);
+	result.received = rows;
+	result.rate = rows / ((lastRowTime - sending.start) / 1e6);
+
+	std::vector<bigtime_t> passes = probe->Passes();
+	bigtime_t previous = sending.start;
+	for (bigtime_t pass : passes) {
+		if (pass < sending.start || pass > lastRowTime)
+			continue;
+		result.longestGap = std::max(result.longestGap, pass - previous);
+		previous = pass;
+		result.passes++;
+	}
+	result.longestGap = std::max(result.longestGap, lastRowTime - previous);
+	return result;
+}
+
+
+PassProbe*
+AddProbe()
+{
+	PassProbe* probe = NULL;
+	if (!sApp->LockMainWindow())
+		return NULL;
+	BColumnListView* list = sApp->MainWindow()->EntryList();
+	BRect frame = list->Frame();
+	// Over the list's lower rows, where every new row is drawn.
+	BRect where(frame.left + 4, frame.bottom - 40, frame.left + 5, frame.bottom - 39);
+	probe = new PassProbe(where);
+	list->Parent()->AddChild(probe);
+	sApp->UnlockMainWindow();
+	return probe;
+}
+
+
+int
+RunBenchmark(int32 count, double rate)
+{
+	while (sApp->IsLaunching())
+		snooze(10000);
+	PassProbe* probe = AddProbe();
+
+	Result without = WithoutRows(count, rate);
+	sApp->ClearBuffer();
+	Result with = WithRows(count, rate, probe);
+
+	printf("%ld messages of about 120 bytes from one local sender (%s), main window shown\n",
+		static_cast<long>(count), rate > 0 ? "paced" : "as fast as it goes");
+	printf("  without rows: sent %9.0f a second, received %8lld (%lld dropped), %9.0f a second\n",
+		without.sendRate, static_cast<long long>(without.received),
+		static_cast<long long>(without.drops), without.rate);
+	printf("  with rows:    sent %9.0f a second, shown    %8lld (%lld dropped), %9.0f a second "
+		"(%.0f %% of the rate without)\n", with.sendRate, static_cast<long long>(with.received),
+		static_cast<long long>(with.drops), with.rate, 100 * with.rate / without.rate);
+	printf("  update passes while rows arrived: %lld, longest gap %.1f ms\n",
+		static_cast<long long>(with.passes), with.longestGap / 1000.0);
+
+	bool met = with.received == count && with.rate >= without.rate / 2
+		&& with.longestGap <= kLongestPassGap;
+	printf("  %s\n", met ? "targets met" : "TARGETS MISSED");
+	return met ? 0 : 1;
+}
+
+}	// namespace
+
+
+int
+main(int argc, char** argv)
+{
+	int32 count = argc > 1 ? atol(argv[1]) : 100000;
+	double rate = argc > 2 ? atof(argv[2]) : 0;
+	if (!OnlyLoopback()) {
+		fprintf(stderr, "%s: run it in a network namespace of its own: "
+			"scripts/netns-run %s\n", argv[0], argv[0]);
+		return 2;
+	}
+
+	char folder[] = "/tmp/vesperin-bench-XXXXXX";
+	if (mkdtemp(folder) == NULL)
+		return 1;
+	setenv("HOME", folder, 1);
+	setenv("XDG_CONFIG_HOME", folder, 1);
+	setenv("QT_QPA_PLATFORM", "offscreen", 0);
+	if (getenv("XDG_RUNTIME_DIR") == NULL)
+		setenv("XDG_RUNTIME_DIR", folder, 1);
+
+	sApp = new app();
+	int result = 1;
+	std::thread bench([&] {
+		result = RunBenchmark(count, rate);
+		be_app_messenger.SendMessage(B_QUIT_REQUESTED);
+	});
+	sApp->Run();
+	bench.join();
+	delete sApp;
+
+	std::string command = std::string("rm -rf '") + folder + "'";
+	system(command.c_str());
+	return result;
+}
