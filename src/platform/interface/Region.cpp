@@ -4,26 +4,10 @@
 
 #include <cstdio>
 
+using BPrivate::ClippingRectOf;
 using BPrivate::PixelRect;
+using BPrivate::QRectOf;
 using BPrivate::RectOf;
-
-namespace {
-
-QRect QRectOf(clipping_rect rect)
-{
-	if (rect.left > rect.right || rect.top > rect.bottom)
-		return QRect();
-	return QRect(QPoint(rect.left, rect.top), QPoint(rect.right, rect.bottom));
-}
-
-clipping_rect ClippingRectOf(const QRect& rect)
-{
-	if (rect.isEmpty())
-		return clipping_rect{ 0, 0, -1, -1 };
-	return clipping_rect{ rect.left(), rect.top(), rect.right(), rect.bottom() };
-}
-
-}	// namespace
 
 BRegion::BRegion()
 	: fData(std::make_unique<Data>())

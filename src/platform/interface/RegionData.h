@@ -32,6 +32,21 @@ inline BRect RectOf(const QRect& rect)
 	return BRect(rect.left(), rect.top(), rect.right(), rect.bottom());
 }
 
+inline QRect QRectOf(clipping_rect rect)
+{
+	if (rect.left > rect.right || rect.top > rect.bottom)
+		return QRect();
+	return QRect(QPoint(rect.left, rect.top), QPoint(rect.right, rect.bottom));
+}
+
+// An empty rectangle becomes the platform's invalid one.
+inline clipping_rect ClippingRectOf(const QRect& rect)
+{
+	if (rect.isEmpty())
+		return clipping_rect{ 0, 0, -1, -1 };
+	return clipping_rect{ rect.left(), rect.top(), rect.right(), rect.bottom() };
+}
+
 }	// namespace BPrivate
 
 struct BRegion::Data {

@@ -20,26 +20,14 @@
 #include <cstring>
 
 using BPrivate::Canvas;
+using BPrivate::ClippingRectOf;
 using BPrivate::PixelOf;
 using BPrivate::PixelRect;
+using BPrivate::QRectOf;
 
 B_REGISTER_ARCHIVABLE(BView);
 
 namespace {
-
-QRect QRectOf(clipping_rect rect)
-{
-	if (rect.left > rect.right || rect.top > rect.bottom)
-		return QRect();
-	return QRect(QPoint(rect.left, rect.top), QPoint(rect.right, rect.bottom));
-}
-
-clipping_rect ClippingRectOf(const QRect& rect)
-{
-	if (rect.isEmpty())
-		return clipping_rect{ 0, 0, -1, -1 };
-	return clipping_rect{ rect.left(), rect.top(), rect.right(), rect.bottom() };
-}
 
 // How far an edge moves when the parent grows by delta, by its rule.
 float EdgeShift(uint32 rule, float delta)
