@@ -15,8 +15,10 @@
 #include <cmath>
 #include <cstring>
 
+using BPrivate::ClippingRectOf;
 using BPrivate::PixelOf;
 using BPrivate::PixelRect;
+using BPrivate::QRectOf;
 using BPrivate::Server;
 using BPrivate::WindowSurface;
 
@@ -30,20 +32,6 @@ const bigtime_t kDefaultPulseRate = 500000;
 const uint32 kShortcutModifiers = B_SHIFT_KEY | B_COMMAND_KEY | B_CONTROL_KEY | B_OPTION_KEY;
 const QRgb kPanelGrey = 0xffd8d8d8;
 const int kMaxDirtyRects = 32;
-
-QRect QRectOf(clipping_rect rect)
-{
-	if (rect.left > rect.right || rect.top > rect.bottom)
-		return QRect();
-	return QRect(QPoint(rect.left, rect.top), QPoint(rect.right, rect.bottom));
-}
-
-clipping_rect ClippingRectOf(const QRect& rect)
-{
-	if (rect.isEmpty())
-		return clipping_rect{ 0, 0, -1, -1 };
-	return clipping_rect{ rect.left(), rect.top(), rect.right(), rect.bottom() };
-}
 
 void LookAndFeelOf(window_type type, window_look* look, window_feel* feel)
 {
