@@ -4,6 +4,11 @@
 #include <interface/Font.h>
 #include <interface/View.h>
 
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
 #include <strings.h>
 
 namespace {
@@ -14,7 +19,65 @@ const char* TextOf(const BField* field)
 	return stringField != NULL ? stringField->String() : "";
 }
 
+const char* const kEllipsis = "\xe2\x80\xa6";
+
 }	// namespace
+
+
+// The text cut to the longest piece that fits room with an ellipsis where
+// it was cut, as BFont::TruncateString cuts it. The search starts where the
+// cut would fall if every character were equally wide, so that a cell
+// costs a few measurements rather than a bisection's.
+float BStringColumn::Shorten(const BFont& font, const char* text, float fullWidth, float room,
+	std::string* shortened) const
+{
+	std::vector<int32> starts;	// byte offset of each character, and the end
+	for (int32 i = 0; text[i] != '\0'; i++) {
+		if (((uint8)text[i] & 0xc0) != 0x80)
+			starts.push_back(i);
+	}
+	int32 length = (int32)std::strlen(text);
+	int32 count = (int32)starts.size();
+	starts.push_back(length);
+
+	auto cut = [&](int32 keep) {
+		shortened->clear();
+		switch (fTruncate) {
+			case B_TRUNCATE_BEGINNING:
+				shortened->append(kEllipsis);
+				shortened->append(text + starts[count - keep]);
+				break;
+			case B_TRUNCATE_MIDDLE:
+			case B_TRUNCATE_SMART:
+				shortened->append(text, starts[(keep + 1) / 2]);
+				shortened->append(kEllipsis);
+				shortened->append(text + starts[count - keep / 2]);
+				break;
+			default:
+				shortened->append(text, starts[keep]);
+				shortened->append(kEllipsis);
+				break;
+		}
+		return font.StringWidth(shortened->c_str(), (int32)shortened->size());
+	};
+
+	int32 keep = std::clamp((int32)(count * room / std::max(1.0f, fullWidth)), 0, count - 1);
+	float width = cut(keep);
+	if (width <= room) {
+		while (keep + 1 < count) {
+			float wider = cut(keep + 1);
+			if (wider > room)
+				break;
+			keep++;
+			width = wider;
+		}
+	} else {
+		while (keep > 0 && width > room)
+			width = cut(--keep);
+	}
+	cut(keep);
+	return width;
+}
 
 
 BStringColumn::BStringColumn(const char* title, float width, float minWidth, float maxWidth,
@@ -42,16 +105,17 @@ void BStringColumn::DrawField(BField* field, BRect rect, BView* targetView)
 	const char* text = TextOf(field);
 	if (text[0] == '\0')
 		return;
-	float room = rect.Width() - 2 * kTextMargin;
-	if (targetView->StringWidth(text) <= room) {
-		DrawString(text, targetView, rect);
-		return;
-	}
-	BString shortened(text);
 	BFont font;
 	targetView->GetFont(&font);
-	font.TruncateString(&shortened, fTruncate, room);
-	DrawString(shortened.String(), targetView, rect);
+	float room = rect.Width() - 2 * kTextMargin;
+	float width = font.StringWidth(text);
+	if (width <= room) {
+		DrawString(text, targetView, rect, width);
+		return;
+	}
+	std::string shortened;
+	width = Shorten(font, text, width, room, &shortened);
+	DrawString(shortened.c_str(), targetView, rect, width);
 }
 
 

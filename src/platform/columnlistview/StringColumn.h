@@ -3,6 +3,8 @@
 
 #include <columnlistview/TitledColumn.h>
 
+#include <string>
+
 // A column of BStringFields. A text wider than the cell is shortened by the
 // truncation mode (B_TRUNCATE_END, B_TRUNCATE_MIDDLE, B_TRUNCATE_BEGINNING)
 // with an ellipsis where it was cut; texts compare case-insensitively.
@@ -21,6 +23,10 @@ public:
 	virtual	bool			AcceptsField(const BField* field) const;
 
 private:
+			// Answers the width of what it leaves in shortened.
+			float			Shorten(const BFont& font, const char* text, float fullWidth,
+								float room, std::string* shortened) const;
+
 			uint32			fTruncate;
 };
 

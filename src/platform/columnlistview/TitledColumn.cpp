@@ -3,11 +3,15 @@
 #include <interface/ControlLook.h>
 #include <interface/View.h>
 
+#include <cmath>
+
 BTitledColumn::BTitledColumn(const char* title, float width, float minWidth, float maxWidth,
 	alignment align)
 	:
 	BColumn(width, minWidth, maxWidth, align),
-	fTitle(title)
+	fTitle(title),
+	fLastHeight{ 0, 0, 0 },
+	fHasLastFont(false)
 {
 }
 
@@ -47,9 +51,12 @@ void BTitledColumn::GetColumnName(BString* into) const
 }
 
 
-void BTitledColumn::DrawString(const char* text, BView* targetView, BRect rect)
+void BTitledColumn::DrawString(const char* text, BView* targetView, BRect rect, float width)
 {
-	float width = targetView->StringWidth(text);
+	BFont font;
+	targetView->GetFont(&font);
+	if (width < 0)
+		width = font.StringWidth(text);
 	float x;
 	switch (Alignment()) {
 		case B_ALIGN_RIGHT:
@@ -62,5 +69,21 @@ void BTitledColumn::DrawString(const char* text, BView* targetView, BRect rect)
 			x = rect.left + kTextMargin;
 			break;
 	}
-	targetView->DrawString(text, BPoint(x, ControlLook::LabelBaseline(targetView, rect)));
+	// The baseline that ControlLook::LabelBaseline gives, without asking
+	// the view for its font's height for every cell.
+	const font_height& height = _HeightOf(font);
+	float baseline = std::floor(rect.top + (rect.Height() + 1 - height.ascent - height.descent)
+		/ 2 + height.ascent + 0.5f);
+	targetView->DrawString(text, BPoint(x, baseline));
+}
+
+
+const font_height& BTitledColumn::_HeightOf(const BFont& font)
+{
+	if (!fHasLastFont || font != fLastFont) {
+		fLastFont = font;
+		font.GetHeight(&fLastHeight);
+		fHasLastFont = true;
+	}
+	return fLastHeight;
 }

@@ -2,6 +2,7 @@
 #define _COLUMNLISTVIEW_TITLED_COLUMN_H
 
 #include <columnlistview/Column.h>
+#include <interface/Font.h>
 #include <support/String.h>
 
 // A column with a text in the title bar.
@@ -19,13 +20,22 @@ public:
 
 	// Draws text in the view's high colour, aligned by the column's alignment
 	// within rect less the cell margins, its baseline centred vertically.
-			void			DrawString(const char* text, BView* targetView, BRect rect);
+	// width is the text's width in the view's font, when the caller knows it.
+			void			DrawString(const char* text, BView* targetView, BRect rect,
+								float width = -1);
 
 	// The room left and right of a cell's text.
 	static	constexpr float	kTextMargin = 5.0f;
 
 private:
+			// The font the last cell was drawn in, and its height: a list
+			// draws many cells of one font.
+			const font_height& _HeightOf(const BFont& font);
+
 			BString			fTitle;
+			BFont			fLastFont;
+			font_height		fLastHeight;
+			bool			fHasLastFont;
 };
 
 #endif
