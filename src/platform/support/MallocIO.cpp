@@ -1,5 +1,7 @@
 #include <support/DataIO.h>
 
+#include <support/BufferAccess.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -7,29 +9,6 @@
 namespace {
 
 const size_t kDefaultBlockSize = 256;
-
-// The position a seek asks for, or -1 when it is invalid.
-off_t SeekTarget(off_t position, uint32 seekMode, off_t current, off_t length)
-{
-	off_t base;
-	switch (seekMode) {
-		case SEEK_SET:
-			base = 0;
-			break;
-		case SEEK_CUR:
-			base = current;
-			break;
-		case SEEK_END:
-			base = length;
-			break;
-		default:
-			return -1;
-	}
-	if (position > 0 && base > INT64_MAX - position)
-		return -1;
-	off_t target = base + position;
-	return target >= 0 ? target : -1;
-}
 
 }	// namespace
 
@@ -54,13 +33,7 @@ BMallocIO::~BMallocIO()
 ssize_t
 BMallocIO::ReadAt(off_t position, void* buffer, size_t size)
 {
-	if (position < 0 || (buffer == NULL && size > 0))
-		return B_BAD_VALUE;
-	if ((uint64)position >= fLength)
-		return 0;
-	size = std::min(size, fLength - (size_t)position);
-	memcpy(buffer, fData + position, size);
-	return size;
+	return BPrivate::ReadFromBuffer(fData, fLength, position, buffer, size);
 }
 
 
@@ -88,7 +61,7 @@ BMallocIO::WriteAt(off_t position, const void* buffer, size_t size)
 off_t
 BMallocIO::Seek(off_t position, uint32 seekMode)
 {
-	off_t target = SeekTarget(position, seekMode, fPosition, fLength);
+	off_t target = BPrivate::SeekTarget(position, seekMode, fPosition, fLength);
 	if (target < 0)
 		return B_BAD_VALUE;
 	fPosition = target;

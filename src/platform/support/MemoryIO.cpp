@@ -1,5 +1,7 @@
 #include <support/DataIO.h>
 
+#include <support/BufferAccess.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -33,13 +35,7 @@ BMemoryIO::~BMemoryIO()
 ssize_t
 BMemoryIO::ReadAt(off_t position, void* buffer, size_t size)
 {
-	if (position < 0 || (buffer == NULL && size > 0))
-		return B_BAD_VALUE;
-	if ((uint64)position >= fLength)
-		return 0;
-	size = std::min(size, fLength - (size_t)position);
-	memcpy(buffer, fBuffer + position, size);
-	return size;
+	return BPrivate::ReadFromBuffer(fBuffer, fLength, position, buffer, size);
 }
 
 
@@ -65,25 +61,10 @@ BMemoryIO::WriteAt(off_t position, const void* buffer, size_t size)
 off_t
 BMemoryIO::Seek(off_t position, uint32 seekMode)
 {
-	off_t base;
-	switch (seekMode) {
-		case SEEK_SET:
-			base = 0;
-			break;
-		case SEEK_CUR:
-			base = fPosition;
-			break;
-		case SEEK_END:
-			base = fLength;
-			break;
-		default:
-			return B_BAD_VALUE;
-	}
-	if (position > 0 && base > INT64_MAX - position)
+	off_t target = BPrivate::SeekTarget(position, seekMode, fPosition, fLength);
+	if (target < 0)
 		return B_BAD_VALUE;
-	if (base + position < 0)
-		return B_BAD_VALUE;
-	fPosition = base + position;
+	fPosition = target;
 	return fPosition;
 }
 
