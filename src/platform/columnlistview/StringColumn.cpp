@@ -20,6 +20,8 @@ const char* TextOf(const BField* field)
 }
 
 const char* const kEllipsis = "\xe2\x80\xa6";
+// How far kerning may take a text past the sum of its characters' advances.
+const float kEstimateSlack = 4;
 
 }	// namespace
 
@@ -84,7 +86,9 @@ BStringColumn::BStringColumn(const char* title, float width, float minWidth, flo
 	uint32 truncate, alignment align)
 	:
 	BTitledColumn(title, width, minWidth, maxWidth, align),
-	fTruncate(truncate)
+	fTruncate(truncate),
+	fAdvances{},
+	fHasAdvances(false)
 {
 }
 
@@ -108,6 +112,14 @@ void BStringColumn::DrawField(BField* field, BRect rect, BView* targetView)
 	BFont font;
 	targetView->GetFont(&font);
 	float room = rect.Width() - 2 * kTextMargin;
+	// A left-aligned text well inside the cell needs no exact width: most
+	// cells of a long list are drawn without shaping the text twice.
+	bool plain;
+	float estimate = _Estimate(font, text, &plain);
+	if (plain && Alignment() == B_ALIGN_LEFT && estimate <= room - kEstimateSlack) {
+		DrawString(text, targetView, rect, estimate);
+		return;
+	}
 	float width = font.StringWidth(text);
 	if (width <= room) {
 		DrawString(text, targetView, rect, width);
@@ -116,6 +128,30 @@ void BStringColumn::DrawField(BField* field, BRect rect, BView* targetView)
 	std::string shortened;
 	width = Shorten(font, text, width, room, &shortened);
 	DrawString(shortened.c_str(), targetView, rect, width);
+}
+
+
+float BStringColumn::_Estimate(const BFont& font, const char* text, bool* plain)
+{
+	if (!fHasAdvances || font != fAdvanceFont) {
+		char character[2] = { 0, 0 };
+		for (int32 i = 0; i < 95; i++) {
+			character[0] = (char)(' ' + i);
+			fAdvances[i] = font.StringWidth(character, 1);
+		}
+		fAdvanceFont = font;
+		fHasAdvances = true;
+	}
+	float width = 0;
+	for (const char* c = text; *c != '\0'; c++) {
+		if (*c < ' ' || *c > '~') {
+			*plain = false;
+			return 0;
+		}
+		width += fAdvances[*c - ' '];
+	}
+	*plain = true;
+	return width;
 }
 
 

@@ -77,7 +77,9 @@ const TruncationCase kTruncationCases[] = {
 		"/var/spool/postfix/deferred/4/4F2A31C0A3B", true },
 	{ "beginning, left", B_TRUNCATE_BEGINNING, B_ALIGN_LEFT,
 		"sshd[811]: Accepted publickey for admin from 192.0.2.4 port 50122", true },
-	{ "fits", B_TRUNCATE_END, B_ALIGN_RIGHT, "cron", false },
+	{ "fits, right", B_TRUNCATE_END, B_ALIGN_RIGHT, "cron", false },
+	{ "fits, left", B_TRUNCATE_END, B_ALIGN_LEFT, "Jan  5 09:03:07 eth0", false },
+	{ "fits, not ASCII", B_TRUNCATE_MIDDLE, B_ALIGN_LEFT, "Z\xc3\xbcrich f\xc3\xa4llt", false },
 };
 
 
