@@ -208,7 +208,7 @@ void BM_ScrollToLast(benchmark::State& state)
 		test.list->ScrollTo(last);
 	}
 }
-BENCHMARK(BM_ScrollToLast)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScrollToLast)->Iterations(500)->Unit(benchmark::kMicrosecond);
 
 }	// namespace
 
