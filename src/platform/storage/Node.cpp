@@ -246,12 +246,7 @@ status_t BNode::_SetStat(const struct stat& st, uint32 what)
 
 	if ((what & (kStatAccessTime | kStatModificationTime)) != 0) {
 		struct timespec times[2];
-		times[0] = st.st_atim;
-		times[1] = st.st_mtim;
-		if ((what & kStatAccessTime) == 0)
-			times[0].tv_nsec = UTIME_OMIT;
-		if ((what & kStatModificationTime) == 0)
-			times[1].tv_nsec = UTIME_OMIT;
+		_TimesToSet(st, what, times);
 		if (futimens(fFd, times) != 0)
 			return status_from_errno(errno);
 	}

@@ -96,3 +96,14 @@ status_t BStatable::SetAccessTime(time_t atime)
 	st.st_atim.tv_sec = atime;
 	return _SetStat(st, kStatAccessTime);
 }
+
+
+void BStatable::_TimesToSet(const struct stat& st, uint32 what, struct timespec times[2])
+{
+	times[0] = st.st_atim;
+	times[1] = st.st_mtim;
+	if ((what & kStatAccessTime) == 0)
+		times[0].tv_nsec = UTIME_OMIT;
+	if ((what & kStatModificationTime) == 0)
+		times[1].tv_nsec = UTIME_OMIT;
+}

@@ -34,6 +34,10 @@ protected:
 	};
 
 	virtual	status_t			_SetStat(const struct stat& st, uint32 what) = 0;
+	// The access and modification times of st for utimensat() and
+	// futimens(), UTIME_OMIT where what leaves them.
+	static	void				_TimesToSet(const struct stat& st, uint32 what,
+									struct timespec times[2]);
 };
 
 #endif
