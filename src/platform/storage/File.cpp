@@ -41,6 +41,27 @@ int OpenFlagsFor(uint32 openMode)
 	return flags;
 }
 
+
+// Writes go on until all is written, so a short write never passes for a
+// complete one. A location below 0 writes at the file's position.
+ssize_t WriteAll(int fd, const char* bytes, size_t size, off_t location)
+{
+	size_t written = 0;
+	while (written < size) {
+		ssize_t result = location < 0
+			? write(fd, bytes + written, size - written)
+			: pwrite(fd, bytes + written, size - written, location + written);
+		if (result < 0 && errno == EINTR)
+			continue;
+		if (result < 0)
+			return written > 0 ? (ssize_t)written : status_from_errno(errno);
+		if (result == 0)
+			break;
+		written += result;
+	}
+	return written;
+}
+
 }	// namespace
 
 
@@ -178,27 +199,13 @@ ssize_t BFile::ReadAt(off_t location, void* buffer, size_t size)
 }
 
 
-// Writes go on until all is written, so a short write never passes for a
-// complete one.
 ssize_t BFile::Write(const void* buffer, size_t size)
 {
 	if (fCStatus != B_OK)
 		return B_NO_INIT;
 	if (buffer == NULL && size > 0)
 		return B_BAD_VALUE;
-	const char* bytes = static_cast<const char*>(buffer);
-	size_t written = 0;
-	while (written < size) {
-		ssize_t result = write(fFd, bytes + written, size - written);
-		if (result < 0 && errno == EINTR)
-			continue;
-		if (result < 0)
-			return written > 0 ? (ssize_t)written : status_from_errno(errno);
-		if (result == 0)
-			break;
-		written += result;
-	}
-	return written;
+	return WriteAll(fFd, static_cast<const char*>(buffer), size, -1);
 }
 
 
@@ -208,19 +215,7 @@ ssize_t BFile::WriteAt(off_t location, const void* buffer, size_t size)
 		return B_NO_INIT;
 	if (location < 0 || (buffer == NULL && size > 0))
 		return B_BAD_VALUE;
-	const char* bytes = static_cast<const char*>(buffer);
-	size_t written = 0;
-	while (written < size) {
-		ssize_t result = pwrite(fFd, bytes + written, size - written, location + written);
-		if (result < 0 && errno == EINTR)
-			continue;
-		if (result < 0)
-			return written > 0 ? (ssize_t)written : status_from_errno(errno);
-		if (result == 0)
-			break;
-		written += result;
-	}
-	return written;
+	return WriteAll(fFd, static_cast<const char*>(buffer), size, location);
 }
 
 
