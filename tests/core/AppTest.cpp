@@ -277,7 +277,7 @@ TEST_F(AppTest, ListeningCommandsSwitchTheButtons)
 }
 
 
-TEST_F(AppTest, QuitSavesTheSettingsAndTheLog)
+TEST_F(AppTest, QuitSavesTheSettingsAndTheLogAndClosesEveryWindow)
 {
 	app* application = Start();
 	ASSERT_NE(application, nullptr);
@@ -292,7 +292,16 @@ TEST_F(AppTest, QuitSavesTheSettingsAndTheLog)
 		->SetText("64");
 	application->UnlockPreferencesWindow();
 
+	// Every window goes, also one the program does not keep.
+	BWindow* other = new BWindow(BRect(50, 50, 150, 150), "other", B_TITLED_WINDOW, 0);
+	other->Show();
+	BMessenger windows[] = { BMessenger(application->MainWindow()),
+		BMessenger(application->PreferencesWindow()), BMessenger(other) };
+
 	Stop();
+
+	for (const BMessenger& window : windows)
+		EXPECT_FALSE(window.IsValid());
 
 	BMessage settings = ReadSettings();
 	const char* language;
