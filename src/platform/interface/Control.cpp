@@ -116,14 +116,9 @@ bool BControl::IsEnabled() const
 
 status_t BControl::Invoke(BMessage* message)
 {
-	if (message == NULL)
-		message = Message();
-	if (message == NULL)
+	BMessage copy;
+	if (!CopyForInvoke(message, this, &copy))
 		return B_BAD_VALUE;
-
-	BMessage copy(*message);
-	copy.AddInt64("when", system_time());
-	copy.AddPointer("source", this);
 	return BInvoker::Invoke(&copy);
 }
 

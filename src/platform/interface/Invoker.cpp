@@ -123,6 +123,19 @@ status_t BInvoker::Invoke(BMessage* message)
 }
 
 
+bool BInvoker::CopyForInvoke(BMessage* message, const void* source, BMessage* copy) const
+{
+	if (message == NULL)
+		message = fMessage;
+	if (message == NULL)
+		return false;
+	*copy = *message;
+	copy->AddInt64("when", system_time());
+	copy->AddPointer("source", source);
+	return true;
+}
+
+
 status_t BInvoker::InvokeNotify(BMessage* message, uint32 kind)
 {
 	BeginInvokeNotify(kind);

@@ -54,6 +54,11 @@ public:
 			bigtime_t		Timeout() const;
 
 protected:
+	// What a control, a list or a menu item sends: a copy of message (NULL:
+	// the model message) with "when" (int64, system_time()) and "source"
+	// (pointer) added. False when there is no message to copy.
+			bool			CopyForInvoke(BMessage* message, const void* source,
+								BMessage* copy) const;
 	// B_CONTROL_INVOKED unless inside InvokeNotify; *notify tells which.
 			uint32			InvokeKind(bool* notify = NULL);
 			void			BeginInvokeNotify(uint32 kind = B_CONTROL_INVOKED);

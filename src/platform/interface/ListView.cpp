@@ -488,12 +488,9 @@ uint32 BListView::InvocationCommand() const
 
 status_t BListView::Invoke(BMessage* message)
 {
-	BMessage* model = message != NULL ? message : Message();
-	if (model == NULL)
+	BMessage copy;
+	if (!CopyForInvoke(message, this, &copy))
 		return B_BAD_VALUE;
-	BMessage copy(*model);
-	copy.AddInt64("when", system_time());
-	copy.AddPointer("source", this);
 	for (int32 i = 0; i < CountItems(); i++) {
 		if (fItems[i]->IsSelected())
 			copy.AddInt32("index", i);

@@ -210,12 +210,9 @@ BRect BMenuItem::Frame() const
 
 status_t BMenuItem::Invoke(BMessage* message)
 {
-	BMessage* model = message != NULL ? message : Message();
-	if (model == NULL)
+	BMessage copy;
+	if (!CopyForInvoke(message, this, &copy))
 		return B_BAD_VALUE;
-	BMessage copy(*model);
-	copy.AddInt64("when", system_time());
-	copy.AddPointer("source", this);
 	copy.AddInt32("index", fSuper != NULL ? fSuper->IndexOf(this) : -1);
 	if (Messenger().IsValid())
 		return BInvoker::Invoke(&copy);
