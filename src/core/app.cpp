@@ -51,7 +51,6 @@ app::app()
 	fAppConfigView(NULL),
 	fLogConfigView(NULL),
 	fListenerThread(-1),
-	fOpenLogFile(NULL),
 	fLogDocument(NULL),
 	fSettings(NULL),
 	fCurrentLogFile(-1),
@@ -102,7 +101,6 @@ app::app()
 	fLogDocument = new BMessage();
 
 	LoadEntries(fCurrentLogFile);
-	fOpenLogFile = NULL;
 
 	// Nothing waits to be written yet.
 	if (LockMainWindow()) {

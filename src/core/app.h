@@ -11,7 +11,6 @@ class AppConfigView;
 class BColumnListView;
 class BubbleHelper;
 class BEntry;
-class BFile;
 class BMessage;
 class BView;
 class BWindow;
@@ -21,19 +20,24 @@ class LogConfigView;
 class StringsFile;
 class mainWindow;
 
+// Log file paths are built in buffers of this size.
+const size_t kLogPathSize = 2048;
+
 // The program's application object, reached by every other part through
-// be_app. It owns the strings file, the main window, the preferences
-// window with its pages, the listener thread, the log document and the
-// settings, and builds them in a fixed order at start-up.
+// be_app. It owns the bubble-help object, the strings file, the main
+// window, the preferences window with its pages, the listener thread, the
+// log document and the settings, and builds them in a fixed order at
+// start-up.
+//
+// Its operations live with their subsystems: start-up, shut-down and the
+// commands in core/app.cpp, the settings file in core/Settings.cpp, the
+// entry list feed, the log document and loading in logstore/.
 //
 // Lock order: a thread that needs both windows takes the preferences
 // window's lock first and the main window's second, never the other way
 // round. Both are taken through messengers, so that a datagram that comes
 // while the windows close is dropped instead of reaching a window that is
 // gone.
-// Log file paths are built in buffers of this size.
-const size_t kLogPathSize = 2048;
-
 class app : public BApplication {
 public:
 							app();
@@ -111,7 +115,6 @@ private:
 			AppConfigView*	fAppConfigView;		// owned by fConfigWindow
 			LogConfigView*	fLogConfigView;		// owned by fConfigWindow
 			thread_id		fListenerThread;
-			BFile*			fOpenLogFile;		// only during a flush or a load
 			BMessage*		fLogDocument;		// owned
 			BMessage*		fSettings;			// owned
 			int32			fCurrentLogFile;
