@@ -49,6 +49,19 @@ EmptyHandler(int)
 	// Its only work is to make the blocked system call return EINTR.
 }
 
+// The first id from *next on that ids does not hold; ids wrap from
+// INT32_MAX back to 1, and *next moves past the one taken.
+template<typename IdMap>
+int32
+TakeFreeID(const IdMap& ids, int32* next)
+{
+	int32 id = *next;
+	while (ids.count(id) != 0)
+		id = id == INT32_MAX ? 1 : id + 1;
+	*next = id == INT32_MAX ? 1 : id + 1;
+	return id;
+}
+
 int
 ProcessNice()
 {
@@ -146,10 +159,7 @@ Kernel::FindThreadByName(const char* name) const
 thread_id
 Kernel::AddThread(std::shared_ptr<ThreadRecord> record)
 {
-	thread_id id = fNextThread;
-	while (fThreads.count(id) != 0)
-		id = id == INT32_MAX ? 1 : id + 1;
-	fNextThread = id == INT32_MAX ? 1 : id + 1;
+	thread_id id = TakeFreeID(fThreads, &fNextThread);
 	record->fID = id;
 	fThreads[id] = std::move(record);
 	return id;
@@ -198,10 +208,7 @@ Kernel::FindSem(sem_id id)
 sem_id
 Kernel::AddSem(std::unique_ptr<Semaphore> sem)
 {
-	sem_id id = fNextSem;
-	while (fSems.count(id) != 0)
-		id = id == INT32_MAX ? 1 : id + 1;
-	fNextSem = id == INT32_MAX ? 1 : id + 1;
+	sem_id id = TakeFreeID(fSems, &fNextSem);
 	fSems[id] = std::move(sem);
 	return id;
 }
