@@ -6,12 +6,16 @@
 #include <columnlistview/ColumnListView.h>
 #include <interface/Control.h>
 #include <prefs/AppConfigView.h>
+#include <prefs/ConfigWindow.h>
 #include <support/DataIO.h>
 #include <ui/mainWindow.h>
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <atomic>
+#include <functional>
+#include <thread>
 
 using namespace app_host;
 
@@ -249,4 +253,42 @@ TEST_F(EntryListFeedTest, ClearBufferEmptiesTheListAndTheDocument)
 	std::vector<RowTexts> rows = Rows(application);
 	ASSERT_EQ(rows.size(), 1u);
 	EXPECT_EQ(rows[0].message, "after");
+}
+
+
+TEST_F(EntryListFeedTest, ThePreferencesLockIsGivenUpBeforeTheMainWindowIsWaitedFor)
+{
+	const struct {
+		const char* name;
+		std::function<void(app*)> operation;
+	} kCases[] = {
+		{ "AddLine", [](app* application) {
+			application->AddLine("Oct 11 22:14:15", 3, 6, "gateway", "su", "text");
+		} },
+		{ "ClearBuffer", [](app* application) { application->ClearBuffer(); } },
+	};
+
+	app* application = StartWithStrings(kStrings);
+	ASSERT_NE(application, nullptr);
+	BWindow* preferences = application->PreferencesWindow();
+
+	for (const auto& testCase : kCases) {
+		SCOPED_TRACE(testCase.name);
+		// With the main window held here, the operation waits for it; a
+		// thread that holds the preferences window and wants the main one
+		// (a datagram being stored) must still get the preferences window.
+		ASSERT_TRUE(application->LockMainWindow());
+		std::atomic<bool> done(false);
+		std::thread other([&] {
+			testCase.operation(application);
+			done = true;
+		});
+		snooze(100000);
+		EXPECT_FALSE(done);
+		EXPECT_EQ(preferences->LockWithTimeout(1000000), B_OK);
+		preferences->Unlock();
+		application->UnlockMainWindow();
+		other.join();
+		EXPECT_TRUE(done);
+	}
 }
