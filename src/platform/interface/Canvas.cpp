@@ -88,6 +88,21 @@ uint32 AlphaCompose(uint32 destination, uint32 source, int alpha, alpha_function
 	return (result & 0x00ffffff) | ((uint32)resultAlpha << 24);
 }
 
+// The pixels of box that paint covers, drawn aliased in the canvas's
+// coordinates.
+template<typename Paint>
+QImage MaskOf(QRect box, Paint paint)
+{
+	QImage mask(box.size(), QImage::Format_Alpha8);
+	mask.fill(0);
+	QPainter painter(&mask);
+	painter.setRenderHint(QPainter::Antialiasing, false);
+	painter.translate(-box.topLeft());
+	paint(painter);
+	painter.end();
+	return mask;
+}
+
 }	// namespace
 
 Canvas::Canvas()
@@ -389,18 +404,13 @@ void Canvas::FillPath(const QPainterPath& path, const pattern& p, bool withOutli
 	QRect box = path.boundingRect().toAlignedRect().adjusted(-1, -1, 1, 1) & fClipBounds;
 	if (box.isEmpty())
 		return;
-	QImage mask(box.size(), QImage::Format_Alpha8);
-	mask.fill(0);
-	{
-		QPainter painter(&mask);
-		painter.setRenderHint(QPainter::Antialiasing, false);
-		painter.translate(-box.topLeft());
+	QImage mask = MaskOf(box, [&](QPainter& painter) {
 		painter.fillPath(path, QColor(0, 0, 0, 255));
 		if (withOutline) {
 			painter.setPen(QPen(QColor(0, 0, 0, 255), 1));
 			painter.drawPath(path);
 		}
-	}
+	});
 	_Coverage(mask, box.topLeft(), p, false, false);
 }
 
@@ -411,12 +421,7 @@ void Canvas::StrokePath(const QPainterPath& path, float penSize, const pattern& 
 		.adjusted(-(int)width - 1, -(int)width - 1, (int)width + 1, (int)width + 1) & fClipBounds;
 	if (box.isEmpty())
 		return;
-	QImage mask(box.size(), QImage::Format_Alpha8);
-	mask.fill(0);
-	{
-		QPainter painter(&mask);
-		painter.setRenderHint(QPainter::Antialiasing, false);
-		painter.translate(-box.topLeft());
+	QImage mask = MaskOf(box, [&](QPainter& painter) {
 		QPen pen(QColor(0, 0, 0, 255));
 		pen.setWidthF(width);
 		pen.setCapStyle(Qt::SquareCap);
@@ -424,7 +429,7 @@ void Canvas::StrokePath(const QPainterPath& path, float penSize, const pattern& 
 		painter.setPen(pen);
 		painter.setBrush(Qt::NoBrush);
 		painter.drawPath(path);
-	}
+	});
 	_Coverage(mask, box.topLeft(), p, false, false);
 }
 
