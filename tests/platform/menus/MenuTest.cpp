@@ -127,8 +127,9 @@ protected:
 		EXPECT_EQ(TestInterface::WaitForUpdate(fWindow), B_OK);
 		BWindow* popup = NULL;
 		Locked(fWindow, [&] { popup = menu->Window(); });
-		if (popup != NULL)
+		if (popup != NULL) {
 			EXPECT_EQ(TestInterface::WaitForUpdate(popup), B_OK);
+		}
 		return popup;
 	}
 
@@ -298,8 +299,9 @@ TEST_F(MenuFixture, KeysMoveTheSelectionAndChoose)
 		ASSERT_NE(PopupOf(fWindow->file), nullptr);
 		for (const char* key : test.keys)
 			ASSERT_EQ(TestInterface::TypeKey(fWindow, key), B_OK);
-		if (test.expected != 0)
+		if (test.expected != 0) {
 			EXPECT_TRUE(fSink->WaitFor(test.expected, nullptr, before + 1));
+		}
 		Settle();
 		EXPECT_EQ(fSink->Total(), total + (test.expected != 0 ? 1 : 0));
 		EXPECT_EQ(fWindow->endings, endings + 1);
@@ -329,8 +331,9 @@ TEST_F(MenuFixture, ShortcutsInvokeTheirItemsThroughMenusBeginning)
 		size_t before = fSink->Count(test.expected);
 		int beginnings = fWindow->beginnings;
 		ASSERT_EQ(TestInterface::TypeKey(fWindow, test.key, test.modifiers), B_OK);
-		if (test.expected != 0)
+		if (test.expected != 0) {
 			EXPECT_TRUE(fSink->WaitFor(test.expected, nullptr, before + 1));
+		}
 		Settle();
 		EXPECT_EQ(fSink->Total(), total + (test.expected != 0 ? 1 : 0));
 		EXPECT_EQ(fWindow->beginnings, beginnings + 1);
@@ -423,8 +426,9 @@ protected:
 		EXPECT_EQ(TestInterface::WaitForUpdate(fWindow), B_OK);
 		BWindow* popup = NULL;
 		Locked(fWindow, [&] { popup = fMenu->Window(); });
-		if (popup != NULL)
+		if (popup != NULL) {
 			EXPECT_EQ(TestInterface::WaitForUpdate(popup), B_OK);
+		}
 		return popup;
 	}
 
