@@ -2,6 +2,7 @@
 // server, worked through the server's input road as a user would.
 
 #include "../interface/fixture/WindowTest.h"
+#include "MessageLog.h"
 
 #include <app/Looper.h>
 #include <app/Message.h>
@@ -10,9 +11,7 @@
 #include <interface/ControlLook.h>
 #include <interface/RadioButton.h>
 
-#include <condition_variable>
 #include <functional>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -25,7 +24,7 @@ const rgb_color kPanel = make_color(216, 216, 216);
 
 // A window on a grey panel that keeps every message its controls send it
 // (controls without a target send to their window).
-class ControlWindow : public BWindow {
+class ControlWindow : public BWindow, public MessageLog {
 public:
 	ControlWindow()
 		:
@@ -44,29 +43,11 @@ public:
 			BWindow::MessageReceived(message);
 			return;
 		}
-		std::lock_guard<std::mutex> lock(fLock);
-		fMessages.push_back(*message);
-		fChanged.notify_all();
-	}
-
-	bool WaitForMessages(size_t count)
-	{
-		std::unique_lock<std::mutex> lock(fLock);
-		return fChanged.wait_for(lock, std::chrono::seconds(5),
-			[&] { return fMessages.size() >= count; });
-	}
-
-	std::vector<BMessage> Messages()
-	{
-		std::lock_guard<std::mutex> lock(fLock);
-		return fMessages;
+		Add(*message);
 	}
 
 private:
 	BView* fPanel;
-	std::mutex fLock;
-	std::condition_variable fChanged;
-	std::vector<BMessage> fMessages;
 };
 
 
@@ -162,7 +143,7 @@ TEST_F(ControlTest, ButtonReleasedOverItInvokesWithWhenAndSource)
 
 	bigtime_t before = system_time();
 	ASSERT_EQ(TestInterface::Click(fWindow, Middle(kButtonFrame)), B_OK);
-	ASSERT_TRUE(fWindow->WaitForMessages(1));
+	ASSERT_TRUE(fWindow->WaitFor(1));
 	Settle();
 
 	std::vector<BMessage> sent = fWindow->Messages();
@@ -214,7 +195,7 @@ TEST_F(ControlTest, SpaceAndEnterInvokeTheFocusedButton)
 
 	ASSERT_EQ(TestInterface::TypeKey(fWindow, " "), B_OK);
 	ASSERT_EQ(TestInterface::TypeKey(fWindow, "\n"), B_OK);
-	ASSERT_TRUE(fWindow->WaitForMessages(2));
+	ASSERT_TRUE(fWindow->WaitFor(2));
 	EXPECT_EQ(ValueOf(button), B_CONTROL_OFF);
 }
 
@@ -235,7 +216,7 @@ TEST_F(ControlTest, EnterInvokesTheDefaultButtonWhereverTheFocusIs)
 	});
 
 	ASSERT_EQ(TestInterface::TypeKey(fWindow, "\n"), B_OK);
-	ASSERT_TRUE(fWindow->WaitForMessages(1));
+	ASSERT_TRUE(fWindow->WaitFor(1));
 	Settle();
 	void* source = NULL;
 	fWindow->Messages()[0].FindPointer("source", &source);
@@ -296,7 +277,7 @@ TEST_F(ControlTest, CheckBoxTogglesOnEachClickAndInvokes)
 	for (int32 expected : kAfterClicks) {
 		ASSERT_EQ(TestInterface::Click(fWindow, Middle(frame)), B_OK);
 		clicks++;
-		ASSERT_TRUE(fWindow->WaitForMessages(clicks));
+		ASSERT_TRUE(fWindow->WaitFor(clicks));
 		EXPECT_EQ(ValueOf(box), expected) << "after click " << clicks;
 	}
 }
@@ -344,7 +325,7 @@ TEST_F(ControlTest, SpaceTogglesTheFocusedCheckBox)
 	Locked(fWindow, [&] { box->MakeFocus(true); });
 
 	ASSERT_EQ(TestInterface::TypeKey(fWindow, " "), B_OK);
-	ASSERT_TRUE(fWindow->WaitForMessages(1));
+	ASSERT_TRUE(fWindow->WaitFor(1));
 	EXPECT_EQ(ValueOf(box), B_CONTROL_ON);
 }
 
@@ -379,7 +360,7 @@ TEST_F(ControlTest, ChoosingARadioButtonTurnsItsSiblingsOff)
 	for (const Step& step : kSteps) {
 		ASSERT_EQ(TestInterface::Click(fWindow, Middle(frames[step.click])), B_OK);
 		clicks++;
-		ASSERT_TRUE(fWindow->WaitForMessages(clicks));
+		ASSERT_TRUE(fWindow->WaitFor(clicks));
 		for (int i = 0; i < 3; i++)
 			EXPECT_EQ(ValueOf(radios[i]), step.values[i]) << "click " << clicks << ", radio " << i;
 	}
@@ -456,28 +437,11 @@ TEST_F(ControlTest, TabSkipsDisabledControls)
 
 
 // A handler in a looper of its own, for controls with a target.
-class TargetLooper : public BLooper {
+class TargetLooper : public BLooper, public MessageLog {
 public:
 	TargetLooper() : BLooper("control target") {}
 
-	void MessageReceived(BMessage* message) override
-	{
-		std::lock_guard<std::mutex> lock(fLock);
-		fWhats.push_back(message->what);
-		fChanged.notify_all();
-	}
-
-	bool WaitFor(size_t count)
-	{
-		std::unique_lock<std::mutex> lock(fLock);
-		return fChanged.wait_for(lock, std::chrono::seconds(5),
-			[&] { return fWhats.size() >= count; });
-	}
-
-private:
-	std::mutex fLock;
-	std::condition_variable fChanged;
-	std::vector<uint32> fWhats;
+	void MessageReceived(BMessage* message) override { Add(*message); }
 };
 
 

@@ -6,10 +6,10 @@
 #include <interface/Invoker.h>
 #include <kernel/OS.h>
 
+#include "MessageLog.h"
+
 #include <gtest/gtest.h>
 
-#include <condition_variable>
-#include <mutex>
 #include <vector>
 
 namespace {
@@ -17,34 +17,11 @@ namespace {
 const uint32 kCommand = 'ivk1';
 
 // A handler that keeps a copy of every message it gets.
-class Recorder : public BHandler {
+class Recorder : public BHandler, public MessageLog {
 public:
 	Recorder() : BHandler("recorder") {}
 
-	void MessageReceived(BMessage* message) override
-	{
-		std::lock_guard<std::mutex> lock(fLock);
-		fMessages.push_back(*message);
-		fChanged.notify_all();
-	}
-
-	bool WaitFor(size_t count)
-	{
-		std::unique_lock<std::mutex> lock(fLock);
-		return fChanged.wait_for(lock, std::chrono::seconds(5),
-			[&] { return fMessages.size() >= count; });
-	}
-
-	std::vector<BMessage> Messages()
-	{
-		std::lock_guard<std::mutex> lock(fLock);
-		return fMessages;
-	}
-
-private:
-	std::mutex fLock;
-	std::condition_variable fChanged;
-	std::vector<BMessage> fMessages;
+	void MessageReceived(BMessage* message) override { Add(*message); }
 };
 
 // A looper with a recorder, running for one test.
