@@ -21,6 +21,7 @@
 #include <storage/Path.h>
 #include <storage/Resources.h>
 #include <syslog/Listener.h>
+#include <ui/DBView.h>
 #include <ui/IconBar.h>
 #include <ui/mainWindow.h>
 
@@ -199,6 +200,8 @@ app::QuitRequested()
 		else
 			snooze(1000);
 	}
+
+	DBView::DeskbarAddRemove(false);
 	return true;
 }
 
@@ -206,17 +209,19 @@ app::QuitRequested()
 void
 app::ReadyToRun()
 {
-	if (!LockPreferencesWindow())
-		return;
-
-	bool minimized = _PageValueIsOn(fAppConfigView, "appCV_startminimizedCB");
-	if (LockMainWindow()) {
-		if (minimized)
-			fMainWindow->Minimize(true);
-		fMainWindow->Show();
-		UnlockMainWindow();
+	// Without the preferences window the main window stays hidden.
+	if (LockPreferencesWindow()) {
+		bool minimized = _PageValueIsOn(fAppConfigView, "appCV_startminimizedCB");
+		if (LockMainWindow()) {
+			if (minimized)
+				fMainWindow->Minimize(true);
+			fMainWindow->Show();
+			UnlockMainWindow();
+		}
+		UnlockPreferencesWindow();
 	}
-	UnlockPreferencesWindow();
+
+	DBView::DeskbarAddRemove(true);
 }
 
 

@@ -12,6 +12,7 @@
 #include <prefs/ConfigWindow.h>
 #include <prefs/LogConfigView.h>
 #include <support/DataIO.h>
+#include <tracker/Deskbar.h>
 #include <ui/IconBar.h>
 #include <ui/mainWindow.h>
 
@@ -200,6 +201,9 @@ TEST_F(AppTest, StartUpState)
 	ASSERT_EQ(get_thread_info(application->ListenerThread(), &info), B_OK);
 	EXPECT_STREQ(info.name, "MessageListener");
 	EXPECT_EQ(info.priority, B_LOW_PRIORITY);
+
+	// The replicant is in the Deskbar.
+	EXPECT_TRUE(BDeskbar().HasItem("DBView"));
 
 	// The defaults of a first run.
 	EXPECT_EQ(application->CurrentLogFile(), 1);
