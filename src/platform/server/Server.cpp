@@ -2,6 +2,7 @@
 
 #include <app/AppDefs.h>
 #include <app/Message.h>
+#include <app/SingleLaunch.h>
 #include <interface/InterfaceDefs.h>
 #include <kernel/OS.h>
 #include <server/NativeWindow.h>
@@ -13,7 +14,6 @@
 #include <QThread>
 
 #include <dlfcn.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -54,32 +54,21 @@ bool XServerAnswers()
 	return answers;
 }
 
-bool IsPrivateFolder(const std::string& path)
-{
-	struct stat info;
-	return lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)
-		&& info.st_uid == getuid() && (info.st_mode & 077) == 0;
-}
-
 // Qt wants a runtime folder of the user's own; a console or CI session may
-// have none.
+// have none. The one single launch uses serves, when it can be had;
+// otherwise a fresh private one, since Qt needs no folder that later runs
+// find again.
 void EnsureRuntimeFolder()
 {
-	if (getenv("XDG_RUNTIME_DIR") != NULL)
+	if (!SingleLaunch::RuntimeDirectory().empty())
 		return;
 	std::error_code error;
 	std::filesystem::path temp = std::filesystem::temp_directory_path(error);
 	if (error)
 		temp = "/tmp";
-	std::string path = (temp / ("vesperin-runtime-" + std::to_string(getuid()))).string();
-	mkdir(path.c_str(), 0700);
-	if (!IsPrivateFolder(path)) {
-		std::string pattern = (temp / "vesperin-runtime-XXXXXX").string();
-		if (mkdtemp(pattern.data()) == NULL)
-			return;
-		path = pattern;
-	}
-	setenv("XDG_RUNTIME_DIR", path.c_str(), 1);
+	std::string pattern = (temp / "vesperin-runtime-XXXXXX").string();
+	if (mkdtemp(pattern.data()) != NULL)
+		setenv("XDG_RUNTIME_DIR", pattern.c_str(), 1);
 }
 
 void ChoosePlatform()
