@@ -160,7 +160,7 @@ std::string SingleLaunch::RuntimeDirectory()
 	if (lstat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)
 		|| info.st_uid != getuid() || (info.st_mode & 077) != 0)
 		return "";
-	setenv("XDG_RUNTIME_DIR", path.c_str(), 0);
+	setenv("XDG_RUNTIME_DIR", path.c_str(), 1);
 	return path;
 }
 

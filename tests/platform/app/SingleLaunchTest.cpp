@@ -1,3 +1,5 @@
+#include <app/SingleLaunch.h>
+
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -186,4 +188,15 @@ TEST_F(SingleLaunch, LeftoverSocketFileIsReplaced)
 	ASSERT_EQ(instance.NextLine(), "ready");
 	instance.Kill(SIGTERM);
 	EXPECT_EQ(instance.Wait(), 0);
+}
+
+
+// An empty XDG_RUNTIME_DIR counts as unset, and the private folder that
+// stands in for it is put there for everything else that reads it.
+TEST(SingleLaunchFolder, EmptyRuntimeVariableIsReplacedByThePrivateFolder)
+{
+	setenv("XDG_RUNTIME_DIR", "", 1);
+	std::string folder = BPrivate::SingleLaunch::RuntimeDirectory();
+	ASSERT_FALSE(folder.empty());
+	EXPECT_EQ(std::string(getenv("XDG_RUNTIME_DIR")), folder);
 }
