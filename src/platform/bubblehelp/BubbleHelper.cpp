@@ -60,21 +60,18 @@ public:
 
 	BRect PreferredBounds() const
 	{
-		font_height height;
-		GetFontHeight(&height);
 		float width = 0;
 		for (const std::string& line : fLines)
 			width = std::max(width, StringWidth(line.c_str()));
-		float lineHeight = ceilf(height.ascent + height.descent + height.leading);
 		return BRect(0, 0, ceilf(width) + 2 * kPadding,
-			lineHeight * fLines.size() + 2 * kPadding - 1);
+			_LineHeight() * fLines.size() + 2 * kPadding - 1);
 	}
 
 	void Draw(BRect) override
 	{
 		font_height height;
 		GetFontHeight(&height);
-		float lineHeight = ceilf(height.ascent + height.descent + height.leading);
+		float lineHeight = _LineHeight();
 		SetHighColor(0, 0, 0);
 		float baseline = kPadding + ceilf(height.ascent) - 1;
 		for (const std::string& line : fLines) {
@@ -86,6 +83,13 @@ public:
 	}
 
 private:
+	float _LineHeight() const
+	{
+		font_height height;
+		GetFontHeight(&height);
+		return ceilf(height.ascent + height.descent + height.leading);
+	}
+
 	std::vector<std::string> fLines;
 };
 
@@ -139,7 +143,7 @@ BubbleHelper::BubbleHelper()
 	fQuitting(false),
 	fWatcher(-1),
 	fTipShown(false),
-	fLastHover{ kNoToken, std::string(), BPoint(), 0, false },
+	fLastHover(),
 	fRestingSince(0),
 	fSuppressed(false)
 {
@@ -204,10 +208,9 @@ void BubbleHelper::_Watch()
 		thread_safe_point();
 		_ForgetDeletedViews();
 
-		Hover hover = fEnabled ? _FindHover() : Hover{ kNoToken, std::string(), BPoint(), 0, false };
+		Hover hover = fEnabled ? _FindHover() : Hover();
 		bigtime_t now = system_time();
-		bool moved = hover.viewToken != fLastHover.viewToken || hover.text != fLastHover.text
-			|| hover.screenWhere != fLastHover.screenWhere || hover.inWindow != fLastHover.inWindow;
+		bool moved = !hover.SamePlace(fLastHover);
 		if (moved) {
 			fRestingSince = now;
 			fSuppressed = false;
@@ -227,9 +230,16 @@ void BubbleHelper::_Watch()
 }
 
 
+bool BubbleHelper::Hover::SamePlace(const Hover& other) const
+{
+	return viewToken == other.viewToken && text == other.text
+		&& screenWhere == other.screenWhere && inWindow == other.inWindow;
+}
+
+
 BubbleHelper::Hover BubbleHelper::_FindHover()
 {
-	Hover hover{ kNoToken, std::string(), BPoint(), 0, false };
+	Hover hover;
 	if (be_app == NULL)
 		return hover;
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include <app/Messenger.h>
+#include <app/TokenSpace.h>
 #include <interface/Point.h>
 #include <kernel/OS.h>
 
@@ -47,11 +48,14 @@ private:
 	};
 
 	struct Hover {
-		int32			viewToken;	// BPrivate::kNoToken: over no view with help
+		int32			viewToken = BPrivate::kNoToken;	// kNoToken: over no view with help
 		std::string		text;
 		BPoint			screenWhere;
-		uint32			buttons;
-		bool			inWindow;
+		uint32			buttons = 0;
+		bool			inWindow = false;
+
+		// Over the same view with the same text, the pointer not moved.
+		bool			SamePlace(const Hover& other) const;
 	};
 
 	static	int32			_WatcherEntry(void* helper);
