@@ -68,20 +68,11 @@ status_t BMessage::SendReply(BMessage* reply, BHandler* replyTo, bigtime_t timeo
 	if (fDelivery == NULL)
 		return B_BAD_REPLY;
 
-	auto answer = std::make_shared<MessageDelivery>();
-	answer->fIsReply = true;
-	answer->fPrevious = std::make_unique<BMessage>(*this);
+	std::shared_ptr<MessageDelivery> answer = _ReplyDelivery();
 	answer->fReturnAddress = replyTo != NULL ? BMessenger(replyTo) : be_app_messenger;
 
-	if (fDelivery->fReplySlot != NULL) {
-		if (fDelivery->fReplied)
-			return B_DUPLICATE_REPLY;
-		fDelivery->fReplied = true;
-		auto copy = std::make_unique<BMessage>(*reply);
-		copy->fDelivery = std::move(answer);
-		fDelivery->fReplySlot->Answer(std::move(copy));
-		return B_OK;
-	}
+	if (fDelivery->fReplySlot != NULL)
+		return _AnswerWaitingSender(*reply, std::move(answer));
 	if (!fDelivery->fReturnAddress.IsValid())
 		return B_BAD_REPLY;
 	return fDelivery->fReturnAddress._Deliver(*reply, std::move(answer), NULL, 0);
@@ -96,9 +87,7 @@ status_t BMessage::SendReply(BMessage* reply, BMessage* replyToReply,
 	if (fDelivery == NULL)
 		return B_BAD_REPLY;
 
-	auto answer = std::make_shared<MessageDelivery>();
-	answer->fIsReply = true;
-	answer->fPrevious = std::make_unique<BMessage>(*this);
+	std::shared_ptr<MessageDelivery> answer = _ReplyDelivery();
 
 	if (fDelivery->fReplySlot == NULL) {
 		if (!fDelivery->fReturnAddress.IsValid())
@@ -107,21 +96,44 @@ status_t BMessage::SendReply(BMessage* reply, BMessage* replyToReply,
 			replyToReply, replyTimeout);
 	}
 
-	if (fDelivery->fReplied)
-		return B_DUPLICATE_REPLY;
-	fDelivery->fReplied = true;
 	auto slot = std::make_shared<BPrivate::ReplySlot>();
 	answer->fReplySlot = slot;
-	auto copy = std::make_unique<BMessage>(*reply);
-	copy->fDelivery = std::move(answer);
-	fDelivery->fReplySlot->Answer(std::move(copy));
+	status_t status = _AnswerWaitingSender(*reply, std::move(answer));
+	if (status != B_OK)
+		return status;
 
 	std::unique_ptr<BMessage> got;
-	status_t status = slot->Wait(replyTimeout, &got);
+	status = slot->Wait(replyTimeout, &got);
 	if (status != B_OK)
 		return status;
 	*replyToReply = *got;
 	replyToReply->fDelivery = std::move(got->fDelivery);
+	return B_OK;
+}
+
+
+// What travels with a reply to this message: that it is one, and a copy
+// of this message as the one it answers.
+std::shared_ptr<MessageDelivery> BMessage::_ReplyDelivery() const
+{
+	auto answer = std::make_shared<MessageDelivery>();
+	answer->fIsReply = true;
+	answer->fPrevious = std::make_unique<BMessage>(*this);
+	return answer;
+}
+
+
+// Hands a copy of reply to the sender that waits for it; a message is
+// answered once.
+status_t BMessage::_AnswerWaitingSender(const BMessage& reply,
+	std::shared_ptr<MessageDelivery> answer)
+{
+	if (fDelivery->fReplied)
+		return B_DUPLICATE_REPLY;
+	fDelivery->fReplied = true;
+	auto copy = std::make_unique<BMessage>(reply);
+	copy->fDelivery = std::move(answer);
+	fDelivery->fReplySlot->Answer(std::move(copy));
 	return B_OK;
 }
 

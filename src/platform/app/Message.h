@@ -253,6 +253,11 @@ private:
 								const void* data, size_t numBytes);
 			void			_RemoveField(size_t fieldIndex);
 
+	// Replies (app/Delivery.cpp)
+			std::shared_ptr<BPrivate::MessageDelivery> _ReplyDelivery() const;
+			status_t		_AnswerWaitingSender(const BMessage& reply,
+								std::shared_ptr<BPrivate::MessageDelivery> answer);
+
 	// The format (MessageFlattening.cpp)
 	static	size_t			_HeaderSize();
 	static	size_t			_FieldSize(const Field& field);
