@@ -10,10 +10,9 @@
 #include <interface/TextView.h>
 #include <interface/Window.h>
 
-#include <DemoScreenshot.h>
+#include <WindowDemo.h>
 
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 namespace {
@@ -125,48 +124,11 @@ public:
 	}
 };
 
-
-class DemoApplication : public BApplication {
-public:
-	explicit DemoApplication(const char* screenshotPath)
-		:
-		BApplication("application/x-vnd.kp-Vesperin-text-demo"),
-		fScreenshot("vesperin-text-demo", screenshotPath)
-	{
-	}
-
-	void ReadyToRun() override
-	{
-		BWindow* window = new DemoWindow();
-		window->Show();
-		fScreenshot.Start(window);
-	}
-
-	int Finish()
-	{
-		return fScreenshot.Finish();
-	}
-
-private:
-	DemoScreenshot fScreenshot;
-};
-
 }	// namespace
 
 
 int main(int argc, char** argv)
 {
-	const char* screenshot = NULL;
-	for (int i = 1; i < argc; i++) {
-		if (std::strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc) {
-			screenshot = argv[++i];
-		} else {
-			std::fprintf(stderr, "usage: %s [--screenshot FILE]\n", argv[0]);
-			return 2;
-		}
-	}
-
-	DemoApplication application(screenshot);
-	application.Run();
-	return application.Finish();
+	return RunWindowDemo(argc, argv, "application/x-vnd.kp-Vesperin-text-demo",
+		"vesperin-text-demo", [] { return new DemoWindow(); });
 }

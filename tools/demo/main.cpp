@@ -9,9 +9,8 @@
 #include <interface/StringView.h>
 #include <interface/Window.h>
 
-#include <DemoScreenshot.h>
+#include <WindowDemo.h>
 
-#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -123,48 +122,11 @@ private:
 	BStringView* fStatus;
 };
 
-
-class DemoApplication : public BApplication {
-public:
-	explicit DemoApplication(const char* screenshotPath)
-		:
-		BApplication("application/x-vnd.kp-Vesperin-controls-demo"),
-		fScreenshot("vesperin-controls-demo", screenshotPath)
-	{
-	}
-
-	void ReadyToRun() override
-	{
-		BWindow* window = new DemoWindow();
-		window->Show();
-		fScreenshot.Start(window);
-	}
-
-	int Finish()
-	{
-		return fScreenshot.Finish();
-	}
-
-private:
-	DemoScreenshot fScreenshot;
-};
-
 }	// namespace
 
 
 int main(int argc, char** argv)
 {
-	const char* screenshot = NULL;
-	for (int i = 1; i < argc; i++) {
-		if (std::strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc) {
-			screenshot = argv[++i];
-		} else {
-			std::fprintf(stderr, "usage: %s [--screenshot FILE]\n", argv[0]);
-			return 2;
-		}
-	}
-
-	DemoApplication application(screenshot);
-	application.Run();
-	return application.Finish();
+	return RunWindowDemo(argc, argv, "application/x-vnd.kp-Vesperin-controls-demo",
+		"vesperin-controls-demo", [] { return new DemoWindow(); });
 }
