@@ -1,6 +1,7 @@
 #include <interface/Canvas.h>
 
 #include <interface/Bitmap.h>
+#include <interface/FontData.h>
 #include <interface/RegionData.h>
 #include <interface/Screen.h>
 
@@ -101,6 +102,32 @@ QImage MaskOf(QRect box, Paint paint)
 	paint(painter);
 	painter.end();
 	return mask;
+}
+
+// Where the ink of text drawn at (0, 0) on its baseline may lie. Fonts of
+// the kit know their reach, so the text need not be laid out to find it.
+QRect InkBoundsOf(const QFont& font, const QString& text)
+{
+	const QtFont* known = QtFontOf(font);
+	if (known == NULL)
+		return QFontMetrics(font).boundingRect(text).adjusted(-2, -2, 2, 2);
+	float width = known->TabledWidth(text);
+	if (width < 0)
+		width = (float)known->metrics.horizontalAdvance(text);
+	return QRect(QPoint(-known->inkLeft, -known->inkAbove),
+		QPoint((int)std::ceil(width) + known->inkRight, known->inkBelow));
+}
+
+// A mask of at least size for text to be drawn into, kept by each thread
+// so that a row of cells does not allocate one each.
+QImage& TextScratch(QSize size)
+{
+	thread_local QImage scratch;
+	if (scratch.width() < size.width() || scratch.height() < size.height()) {
+		scratch = QImage(QSize(std::max(size.width(), scratch.width()),
+			std::max(size.height(), scratch.height())), QImage::Format_ARGB32_Premultiplied);
+	}
+	return scratch;
 }
 
 }	// namespace
@@ -495,21 +522,24 @@ void Canvas::DrawText(const QFont& font, const QString& text, BPoint baseline)
 {
 	if (text.isEmpty())
 		return;
-	QFontMetrics metrics(font);
 	// Glyphs stand on the baseline's pixel row: Qt's baseline is its lower edge.
 	QPoint origin(PixelOf(baseline.x + fOrigin.x), PixelOf(baseline.y + fOrigin.y) + 1);
-	QRect bounds = metrics.boundingRect(text).adjusted(-2, -2, 2, 2);
-	QRect box = bounds.translated(origin) & fClipBounds;
+	QRect box = InkBoundsOf(font, text).translated(origin) & fClipBounds;
 	if (box.isEmpty())
 		return;
-	QImage mask(box.size(), QImage::Format_ARGB32_Premultiplied);
-	mask.fill(0);
+	QImage& scratch = TextScratch(box.size());
 	{
-		QPainter painter(&mask);
+		QPainter painter(&scratch);
+		painter.setCompositionMode(QPainter::CompositionMode_Source);
+		painter.fillRect(QRect(QPoint(0, 0), box.size()), Qt::transparent);
+		painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
 		painter.setFont(font);
 		painter.setPen(QColor(0, 0, 0, 255));
 		painter.drawText(origin - box.topLeft(), text);
 	}
+	// The box's corner of the scratch image, without a copy.
+	const QImage mask(scratch.constBits(), box.width(), box.height(), scratch.bytesPerLine(),
+		scratch.format());
 	_Coverage(mask, box.topLeft(), B_SOLID_HIGH, true, true);
 }
 

@@ -12,8 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
-#include <string>
-#include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -54,36 +53,130 @@ bool QtReady()
 
 namespace BPrivate {
 
+namespace {
+
+// What tells one Qt font from another: sizes are whole pixels to Qt.
+struct FontKey {
+	font_family	family;
+	font_style	style;
+	int			pixelSize;
+	uint16		face;
+	uint32		flags;
+
+	bool operator==(const FontKey& other) const
+	{
+		return pixelSize == other.pixelSize && face == other.face && flags == other.flags
+			&& std::strcmp(family, other.family) == 0 && std::strcmp(style, other.style) == 0;
+	}
+};
+
+struct CachedFont {
+	FontKey					key;
+	std::unique_ptr<QtFont>	font;
+};
+
+FontKey KeyOf(const BFont& font)
+{
+	FontKey key;
+	font.GetFamilyAndStyle(&key.family, &key.style);
+	key.pixelSize = std::max(1, (int)std::lround(font.Size()));
+	key.face = font.Face();
+	key.flags = font.Flags();
+	return key;
+}
+
+std::unique_ptr<QtFont> MakeQtFont(const FontKey& key)
+{
+	QFont qtFont{ QString::fromUtf8(key.family) };
+	// Pixel sizes, so that metrics do not depend on the screen's resolution.
+	qtFont.setPixelSize(key.pixelSize);
+	qtFont.setWeight(HasWord(key.style, "Bold") ? QFont::Bold : QFont::Normal);
+	qtFont.setItalic(HasWord(key.style, "Oblique") || HasWord(key.style, "Italic"));
+	qtFont.setUnderline(key.face & B_UNDERSCORE_FACE);
+	qtFont.setStrikeOut(key.face & B_STRIKEOUT_FACE);
+	// Without shaping or kerning, a Latin text is as wide as its characters'
+	// advances: measuring it needs no layout, and it is drawn where measured.
+	qtFont.setKerning(false);
+	qtFont.setStyleStrategy(QFont::StyleStrategy((key.flags & B_DISABLE_ANTIALIASING
+		? QFont::NoAntialias : QFont::PreferAntialias) | QFont::NoSubpixelAntialias
+		| QFont::PreferNoShaping));
+	auto result = std::make_unique<QtFont>(QtFont{ qtFont, QFontMetricsF(qtFont), {}, 0, 0, 0, 0 });
+	const QFontMetricsF& metrics = result->metrics;
+	for (int c = kFirstTabled; c <= kLastTabled; c++)
+		result->advances[c - kFirstTabled] = (float)metrics.horizontalAdvance(QString(QChar(c)));
+	// Two pixels more on every side for the smoothing's edge.
+	result->inkLeft = (int)std::ceil(std::max(0.0, -metrics.minLeftBearing())) + 2;
+	result->inkRight = (int)std::ceil(std::max(0.0, -metrics.minRightBearing())) + 2;
+	result->inkAbove = (int)std::ceil(metrics.ascent()) + 2;
+	result->inkBelow = (int)std::ceil(std::max(metrics.descent(),
+		metrics.underlinePos() + metrics.lineWidth())) + 2;
+	return result;
+}
+
+}	// namespace
+
+float QtFont::TabledWidth(const char* text, int32 length) const
+{
+	float width = 0;
+	for (int32 i = 0; i < length; i++) {
+		int c = (uint8)text[i];
+		if (c < kFirstTabled || c > kLastTabled)
+			return -1;
+		width += advances[c - kFirstTabled];
+	}
+	return width;
+}
+
+float QtFont::TabledWidth(const QString& text) const
+{
+	float width = 0;
+	for (QChar character : text) {
+		int c = character.unicode();
+		if (c < kFirstTabled || c > kLastTabled)
+			return -1;
+		width += advances[c - kFirstTabled];
+	}
+	return width;
+}
+
+namespace {
+
+// Fonts of the calling thread; the last hit first, since a view draws with
+// one font for long runs.
+thread_local std::vector<CachedFont> sCache;
+thread_local size_t sLastHit = 0;
+
+}	// namespace
+
 const QtFont* QtFontFor(const BFont& font)
 {
 	if (!QtReady())
 		return NULL;
-	font_family family;
-	font_style style;
-	font.GetFamilyAndStyle(&family, &style);
-	std::string key = std::string(family) + '\n' + style + '\n' + std::to_string(font.Size())
-		+ '\n' + std::to_string(font.Face()) + '\n' + std::to_string(font.Flags());
+	FontKey key = KeyOf(font);
+	if (sLastHit < sCache.size() && sCache[sLastHit].key == key)
+		return sCache[sLastHit].font.get();
+	for (size_t i = 0; i < sCache.size(); i++) {
+		if (sCache[i].key == key) {
+			sLastHit = i;
+			return sCache[i].font.get();
+		}
+	}
+	if (sCache.size() >= kCacheLimit)
+		sCache.clear();
+	sCache.push_back(CachedFont{ key, MakeQtFont(key) });
+	sLastHit = sCache.size() - 1;
+	return sCache.back().font.get();
+}
 
-	thread_local std::unordered_map<std::string, std::unique_ptr<QtFont>> cache;
-	auto found = cache.find(key);
-	if (found != cache.end())
-		return found->second.get();
-	if (cache.size() >= kCacheLimit)
-		cache.clear();
-
-	QFont qtFont{ QString::fromUtf8(family) };
-	// Pixel sizes, so that metrics do not depend on the screen's resolution.
-	qtFont.setPixelSize(std::max(1, (int)std::lround(font.Size())));
-	qtFont.setWeight(HasWord(style, "Bold") ? QFont::Bold : QFont::Normal);
-	qtFont.setItalic(HasWord(style, "Oblique") || HasWord(style, "Italic"));
-	qtFont.setUnderline(font.Face() & B_UNDERSCORE_FACE);
-	qtFont.setStrikeOut(font.Face() & B_STRIKEOUT_FACE);
-	qtFont.setStyleStrategy(QFont::StyleStrategy((font.Flags() & B_DISABLE_ANTIALIASING
-		? QFont::NoAntialias : QFont::PreferAntialias) | QFont::NoSubpixelAntialias));
-	auto entry = std::make_unique<QtFont>(QtFont{ qtFont, QFontMetricsF(qtFont) });
-	const QtFont* result = entry.get();
-	cache.emplace(key, std::move(entry));
-	return result;
+const QtFont* QtFontOf(const QFont& font)
+{
+	if (sLastHit < sCache.size() && &sCache[sLastHit].font->font == &font)
+		return sCache[sLastHit].font.get();
+	for (const CachedFont& cached : sCache) {
+		if (&cached.font->font == &font)
+			return cached.font.get();
+	}
+	return NULL;
 }
 
 }	// namespace BPrivate
@@ -268,8 +361,11 @@ float BFont::StringWidth(const char* string, int32 length) const
 	const BPrivate::QtFont* font = BPrivate::QtFontFor(*this);
 	if (font == NULL || string == NULL || length <= 0)
 		return 0;
-	return (float)font->metrics.horizontalAdvance(QString::fromUtf8(string,
-		(int)strnlen(string, length)));
+	length = (int32)strnlen(string, length);
+	float width = font->TabledWidth(string, length);
+	if (width >= 0)
+		return width;
+	return (float)font->metrics.horizontalAdvance(QString::fromUtf8(string, length));
 }
 
 void BFont::GetStringWidths(const char* stringArray[], const int32 lengthArray[],
