@@ -1,8 +1,8 @@
 #ifndef _SUPPORT_BUFFER_ACCESS_H
 #define _SUPPORT_BUFFER_ACCESS_H
 
-// Private to the support kit: the reading and seeking that the streams
-// over a buffer in memory (BMallocIO, BMemoryIO) share.
+// Private to the support kit: the reading, writing and seeking that the
+// streams over a buffer in memory (BMallocIO, BMemoryIO) share.
 
 #include <support/Errors.h>
 #include <support/SupportDefs.h>
@@ -25,6 +25,18 @@ inline ssize_t ReadFromBuffer(const char* data, size_t length, off_t position, v
 	size = std::min(size, length - (size_t)position);
 	memcpy(buffer, data + position, size);
 	return size;
+}
+
+
+// Copies size bytes to position, which the buffer has room for, zeroing
+// any gap behind its old length, and moves the length up to their end.
+inline void WriteIntoBuffer(char* data, size_t* length, size_t position, const void* buffer,
+	size_t size)
+{
+	if (position > *length)
+		memset(data + *length, 0, position - *length);
+	memcpy(data + position, buffer, size);
+	*length = std::max(*length, position + size);
 }
 
 

@@ -50,10 +50,7 @@ BMallocIO::WriteAt(off_t position, const void* buffer, size_t size)
 	status_t status = _Reserve(end);
 	if (status != B_OK)
 		return status;
-	if ((size_t)position > fLength)
-		memset(fData + fLength, 0, position - fLength);
-	memcpy(fData + position, buffer, size);
-	fLength = std::max(fLength, end);
+	BPrivate::WriteIntoBuffer(fData, &fLength, (size_t)position, buffer, size);
 	return size;
 }
 

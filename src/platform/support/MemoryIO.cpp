@@ -50,10 +50,7 @@ BMemoryIO::WriteAt(off_t position, const void* buffer, size_t size)
 		return 0;
 	// The buffer never grows: what does not fit is not written.
 	size = std::min(size, fBufferSize - (size_t)position);
-	if ((size_t)position > fLength)
-		memset(fBuffer + fLength, 0, position - fLength);
-	memcpy(fBuffer + position, buffer, size);
-	fLength = std::max(fLength, (size_t)position + size);
+	BPrivate::WriteIntoBuffer(fBuffer, &fLength, (size_t)position, buffer, size);
 	return size;
 }
 
