@@ -6,6 +6,7 @@
 #include <interface/Screen.h>
 
 #include <QFont>
+#include <QGlyphRun>
 #include <QPainter>
 #include <QPainterPath>
 #include <QString>
@@ -106,9 +107,8 @@ QImage MaskOf(QRect box, Paint paint)
 
 // Where the ink of text drawn at (0, 0) on its baseline may lie. Fonts of
 // the kit know their reach, so the text need not be laid out to find it.
-QRect InkBoundsOf(const QFont& font, const QString& text)
+QRect InkBoundsOf(const QtFont* known, const QFont& font, const QString& text)
 {
-	const QtFont* known = QtFontOf(font);
 	if (known == NULL)
 		return QFontMetrics(font).boundingRect(text).adjusted(-2, -2, 2, 2);
 	float width = known->TabledWidth(text);
@@ -522,9 +522,10 @@ void Canvas::DrawText(const QFont& font, const QString& text, BPoint baseline)
 {
 	if (text.isEmpty())
 		return;
+	const QtFont* known = QtFontOf(font);
 	// Glyphs stand on the baseline's pixel row: Qt's baseline is its lower edge.
 	QPoint origin(PixelOf(baseline.x + fOrigin.x), PixelOf(baseline.y + fOrigin.y) + 1);
-	QRect box = InkBoundsOf(font, text).translated(origin) & fClipBounds;
+	QRect box = InkBoundsOf(known, font, text).translated(origin) & fClipBounds;
 	if (box.isEmpty())
 		return;
 	QImage& scratch = TextScratch(box.size());
@@ -533,9 +534,22 @@ void Canvas::DrawText(const QFont& font, const QString& text, BPoint baseline)
 		painter.setCompositionMode(QPainter::CompositionMode_Source);
 		painter.fillRect(QRect(QPoint(0, 0), box.size()), Qt::transparent);
 		painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-		painter.setFont(font);
 		painter.setPen(QColor(0, 0, 0, 255));
-		painter.drawText(origin - box.topLeft(), text);
+		// Tabled texts are placed from the font's tables, which is where the
+		// layout would put each glyph, without laying them out again.
+		thread_local QGlyphRun run;
+		thread_local QList<quint32> glyphs;
+		thread_local QList<QPointF> positions;
+		if (known != NULL && !font.underline() && !font.strikeOut()
+			&& known->TabledGlyphs(text, &glyphs, &positions)) {
+			run.setRawFont(known->raw);
+			run.setGlyphIndexes(glyphs);
+			run.setPositions(positions);
+			painter.drawGlyphRun(origin - box.topLeft(), run);
+		} else {
+			painter.setFont(font);
+			painter.drawText(origin - box.topLeft(), text);
+		}
 	}
 	// The box's corner of the scratch image, without a copy.
 	const QImage mask(scratch.constBits(), box.width(), box.height(), scratch.bytesPerLine(),

@@ -6,7 +6,9 @@
 
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QGlyphRun>
 #include <QString>
+#include <QTextLayout>
 
 #include <cmath>
 #include <cstdio>
@@ -85,58 +87,125 @@ FontKey KeyOf(const BFont& font)
 	return key;
 }
 
-std::unique_ptr<QtFont> MakeQtFont(const FontKey& key)
+QFont QFontOf(const FontKey& key)
 {
-	QFont qtFont{ QString::fromUtf8(key.family) };
+	QFont font{ QString::fromUtf8(key.family) };
 	// Pixel sizes, so that metrics do not depend on the screen's resolution.
-	qtFont.setPixelSize(key.pixelSize);
-	qtFont.setWeight(HasWord(key.style, "Bold") ? QFont::Bold : QFont::Normal);
-	qtFont.setItalic(HasWord(key.style, "Oblique") || HasWord(key.style, "Italic"));
-	qtFont.setUnderline(key.face & B_UNDERSCORE_FACE);
-	qtFont.setStrikeOut(key.face & B_STRIKEOUT_FACE);
-	// Without shaping or kerning, a Latin text is as wide as its characters'
-	// advances: measuring it needs no layout, and it is drawn where measured.
-	qtFont.setKerning(false);
-	qtFont.setStyleStrategy(QFont::StyleStrategy((key.flags & B_DISABLE_ANTIALIASING
-		? QFont::NoAntialias : QFont::PreferAntialias) | QFont::NoSubpixelAntialias
-		| QFont::PreferNoShaping));
-	auto result = std::make_unique<QtFont>(QtFont{ qtFont, QFontMetricsF(qtFont), {}, 0, 0, 0, 0 });
-	const QFontMetricsF& metrics = result->metrics;
-	for (int c = kFirstTabled; c <= kLastTabled; c++)
-		result->advances[c - kFirstTabled] = (float)metrics.horizontalAdvance(QString(QChar(c)));
-	// Two pixels more on every side for the smoothing's edge.
-	result->inkLeft = (int)std::ceil(std::max(0.0, -metrics.minLeftBearing())) + 2;
-	result->inkRight = (int)std::ceil(std::max(0.0, -metrics.minRightBearing())) + 2;
-	result->inkAbove = (int)std::ceil(metrics.ascent()) + 2;
-	result->inkBelow = (int)std::ceil(std::max(metrics.descent(),
-		metrics.underlinePos() + metrics.lineWidth())) + 2;
-	return result;
+	font.setPixelSize(key.pixelSize);
+	font.setWeight(HasWord(key.style, "Bold") ? QFont::Bold : QFont::Normal);
+	font.setItalic(HasWord(key.style, "Oblique") || HasWord(key.style, "Italic"));
+	font.setUnderline(key.face & B_UNDERSCORE_FACE);
+	font.setStrikeOut(key.face & B_STRIKEOUT_FACE);
+	font.setStyleStrategy(QFont::StyleStrategy((key.flags & B_DISABLE_ANTIALIASING
+		? QFont::NoAntialias : QFont::PreferAntialias) | QFont::NoSubpixelAntialias));
+	return font;
+}
+
+int GlyphCountOf(const QString& text, const QFont& font)
+{
+	QTextLayout layout(text, font);
+	layout.beginLayout();
+	layout.createLine();
+	layout.endLayout();
+	int count = 0;
+	for (const QGlyphRun& run : layout.glyphRuns())
+		count += (int)run.glyphIndexes().size();
+	return count;
+}
+
+// The width of count characters, codeAt(i) giving each one's code, or -1
+// when one is not tabled or a pair is a ligature.
+template<typename CodeAt>
+float TabledWidthOf(const QtFont& font, int32 count, CodeAt codeAt)
+{
+	float width = 0;
+	const float* kernings = NULL;
+	for (int32 i = 0; i < count; i++) {
+		int c = codeAt(i);
+		if (c < kFirstTabled || c > kLastTabled)
+			return -1;
+		if (kernings != NULL) {
+			float kerning = kernings[c - kFirstTabled];
+			if (std::isnan(kerning))
+				return -1;
+			width += kerning;
+		}
+		width += font.advances[c - kFirstTabled];
+		kernings = font.KerningsAfter(c);
+	}
+	return width;
 }
 
 }	// namespace
 
+QtFont::QtFont(const QFont& qtFont)
+	: font(qtFont),
+	  metrics(qtFont),
+	  raw(QRawFont::fromFont(qtFont))
+{
+	QString tabled;
+	for (int c = kFirstTabled; c <= kLastTabled; c++) {
+		advances[c - kFirstTabled] = (float)metrics.horizontalAdvance(QString(QChar(c)));
+		tabled += QChar(c);
+	}
+	QList<quint32> indexes = raw.glyphIndexesForString(tabled);
+	for (int i = 0; i < kTabled; i++)
+		glyphs[i] = i < indexes.size() ? indexes[i] : 0;
+	// Two pixels more on every side for the smoothing's edge.
+	inkLeft = (int)std::ceil(std::max(0.0, -metrics.minLeftBearing())) + 2;
+	inkRight = (int)std::ceil(std::max(0.0, -metrics.minRightBearing())) + 2;
+	inkAbove = (int)std::ceil(metrics.ascent()) + 2;
+	inkBelow = (int)std::ceil(std::max(metrics.descent(),
+		metrics.underlinePos() + metrics.lineWidth())) + 2;
+}
+
+const float* QtFont::KerningsAfter(int first) const
+{
+	std::unique_ptr<float[]>& row = fKernings[first - kFirstTabled];
+	if (row != NULL)
+		return row.get();
+	row = std::make_unique<float[]>(kTabled);
+	QString pair(2, QChar(first));
+	for (int c = kFirstTabled; c <= kLastTabled; c++) {
+		pair[1] = QChar(c);
+		float kerning = (float)metrics.horizontalAdvance(pair) - advances[first - kFirstTabled]
+			- advances[c - kFirstTabled];
+		row[c - kFirstTabled] = GlyphCountOf(pair, font) == 2 ? kerning : NAN;
+	}
+	return row.get();
+}
+
+bool QtFont::TabledGlyphs(const QString& text, QList<quint32>* glyphList,
+	QList<QPointF>* positions) const
+{
+	if (TabledWidth(text) < 0)
+		return false;
+	glyphList->resize(text.size());
+	positions->resize(text.size());
+	float x = 0;
+	const float* kernings = NULL;
+	for (qsizetype i = 0; i < text.size(); i++) {
+		int c = text[i].unicode();
+		if (kernings != NULL)
+			x += kernings[c - kFirstTabled];
+		(*glyphList)[i] = glyphs[c - kFirstTabled];
+		(*positions)[i] = QPointF(x, 0);
+		x += advances[c - kFirstTabled];
+		kernings = KerningsAfter(c);
+	}
+	return true;
+}
+
 float QtFont::TabledWidth(const char* text, int32 length) const
 {
-	float width = 0;
-	for (int32 i = 0; i < length; i++) {
-		int c = (uint8)text[i];
-		if (c < kFirstTabled || c > kLastTabled)
-			return -1;
-		width += advances[c - kFirstTabled];
-	}
-	return width;
+	return TabledWidthOf(*this, length, [text](int32 i) { return (int)(uint8)text[i]; });
 }
 
 float QtFont::TabledWidth(const QString& text) const
 {
-	float width = 0;
-	for (QChar character : text) {
-		int c = character.unicode();
-		if (c < kFirstTabled || c > kLastTabled)
-			return -1;
-		width += advances[c - kFirstTabled];
-	}
-	return width;
+	return TabledWidthOf(*this, (int32)text.size(), [&text](int32 i) {
+		return (int)text[i].unicode();
+	});
 }
 
 namespace {
@@ -163,7 +232,7 @@ const QtFont* QtFontFor(const BFont& font)
 	}
 	if (sCache.size() >= kCacheLimit)
 		sCache.clear();
-	sCache.push_back(CachedFont{ key, MakeQtFont(key) });
+	sCache.push_back(CachedFont{ key, std::make_unique<QtFont>(QFontOf(key)) });
 	sLastHit = sCache.size() - 1;
 	return sCache.back().font.get();
 }

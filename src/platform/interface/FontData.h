@@ -7,27 +7,53 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QList>
+#include <QPointF>
+#include <QRawFont>
+
+#include <memory>
 
 namespace BPrivate {
 
 // Printable ASCII, the characters whose advances a QtFont keeps.
 const int kFirstTabled = ' ';
 const int kLastTabled = '~';
+const int kTabled = kLastTabled - kFirstTabled + 1;
 
 struct QtFont {
+							explicit QtFont(const QFont& font);
+
 	QFont			font;
 	QFontMetricsF	metrics;
-	float			advances[kLastTabled - kFirstTabled + 1];
+	float			advances[kTabled];
 	// How far any glyph's ink may reach beyond the text's advance box.
 	int				inkLeft;
 	int				inkRight;
 	int				inkAbove;
 	int				inkBelow;
 
-	// The width of text when it is all printable ASCII, else -1. Texts are
-	// laid out without shaping, so such a width is the sum of its advances.
+	// The width of text when it is all printable ASCII, else -1, without
+	// laying it out: the sum of its advances and of what kerning adds to
+	// each pair, which is what the layout gives (Latin kerning goes by pairs).
 	float			TabledWidth(const char* text, int32 length) const;
 	float			TabledWidth(const QString& text) const;
+
+	// What kerning adds to each pair that starts with first (a tabled
+	// character), NaN for pairs drawn as one glyph (a ligature), whose
+	// texts must be laid out.
+	const float*	KerningsAfter(int first) const;
+
+	// The glyphs of text and where each stands on the baseline, as the
+	// layout would place them; false when TabledWidth has no width for it.
+	bool			TabledGlyphs(const QString& text, QList<quint32>* glyphs,
+						QList<QPointF>* positions) const;
+
+	// Each tabled character's glyph in raw.
+	QRawFont		raw;
+	quint32			glyphs[kTabled];
+
+private:
+	mutable std::unique_ptr<float[]> fKernings[kTabled];	// rows made on first use
 };
 
 // The Qt font for font, from a cache of the calling thread (Qt's font
