@@ -113,25 +113,31 @@ int GlyphCountOf(const QString& text, const QFont& font)
 	return count;
 }
 
-// The width of count characters, codeAt(i) giving each one's code, or -1
+// The character tabled at index.
+QChar TabledCharacter(int index)
+{
+	return index == kTabled - 1 ? QChar(kEllipsisCode) : QChar(' ' + index);
+}
+
+// The width of the characters that next gives (false at the end), or -1
 // when one is not tabled or a pair is a ligature.
-template<typename CodeAt>
-float TabledWidthOf(const QtFont& font, int32 count, CodeAt codeAt)
+template<typename NextCode>
+float TabledWidthOf(const QtFont& font, NextCode next)
 {
 	float width = 0;
 	const float* kernings = NULL;
-	for (int32 i = 0; i < count; i++) {
-		int c = codeAt(i);
-		if (c < kFirstTabled || c > kLastTabled)
+	char32_t code;
+	while (next(&code)) {
+		int index = TabledIndexOf(code);
+		if (index < 0)
 			return -1;
 		if (kernings != NULL) {
-			float kerning = kernings[c - kFirstTabled];
-			if (std::isnan(kerning))
+			if (std::isnan(kernings[index]))
 				return -1;
-			width += kerning;
+			width += kernings[index];
 		}
-		width += font.advances[c - kFirstTabled];
-		kernings = font.KerningsAfter(c);
+		width += font.advances[index];
+		kernings = font.KerningsAfter(index);
 	}
 	return width;
 }
@@ -144,13 +150,13 @@ QtFont::QtFont(const QFont& qtFont)
 	  raw(QRawFont::fromFont(qtFont))
 {
 	QString tabled;
-	for (int c = kFirstTabled; c <= kLastTabled; c++) {
-		advances[c - kFirstTabled] = (float)metrics.horizontalAdvance(QString(QChar(c)));
-		tabled += QChar(c);
+	for (int index = 0; index < kTabled; index++) {
+		advances[index] = (float)metrics.horizontalAdvance(QString(TabledCharacter(index)));
+		tabled += TabledCharacter(index);
 	}
 	QList<quint32> indexes = raw.glyphIndexesForString(tabled);
-	for (int i = 0; i < kTabled; i++)
-		glyphs[i] = i < indexes.size() ? indexes[i] : 0;
+	for (int index = 0; index < kTabled; index++)
+		glyphs[index] = index < indexes.size() ? indexes[index] : 0;
 	// Two pixels more on every side for the smoothing's edge.
 	inkLeft = (int)std::ceil(std::max(0.0, -metrics.minLeftBearing())) + 2;
 	inkRight = (int)std::ceil(std::max(0.0, -metrics.minRightBearing())) + 2;
@@ -161,16 +167,16 @@ QtFont::QtFont(const QFont& qtFont)
 
 const float* QtFont::KerningsAfter(int first) const
 {
-	std::unique_ptr<float[]>& row = fKernings[first - kFirstTabled];
+	std::unique_ptr<float[]>& row = fKernings[first];
 	if (row != NULL)
 		return row.get();
 	row = std::make_unique<float[]>(kTabled);
-	QString pair(2, QChar(first));
-	for (int c = kFirstTabled; c <= kLastTabled; c++) {
-		pair[1] = QChar(c);
-		float kerning = (float)metrics.horizontalAdvance(pair) - advances[first - kFirstTabled]
-			- advances[c - kFirstTabled];
-		row[c - kFirstTabled] = GlyphCountOf(pair, font) == 2 ? kerning : NAN;
+	QString pair(2, TabledCharacter(first));
+	for (int second = 0; second < kTabled; second++) {
+		pair[1] = TabledCharacter(second);
+		float kerning = (float)metrics.horizontalAdvance(pair) - advances[first]
+			- advances[second];
+		row[second] = GlyphCountOf(pair, font) == 2 ? kerning : NAN;
 	}
 	return row.get();
 }
@@ -185,26 +191,41 @@ bool QtFont::TabledGlyphs(const QString& text, QList<quint32>* glyphList,
 	float x = 0;
 	const float* kernings = NULL;
 	for (qsizetype i = 0; i < text.size(); i++) {
-		int c = text[i].unicode();
+		int index = TabledIndexOf(text[i].unicode());
 		if (kernings != NULL)
-			x += kernings[c - kFirstTabled];
-		(*glyphList)[i] = glyphs[c - kFirstTabled];
+			x += kernings[index];
+		(*glyphList)[i] = glyphs[index];
 		(*positions)[i] = QPointF(x, 0);
-		x += advances[c - kFirstTabled];
-		kernings = KerningsAfter(c);
+		x += advances[index];
+		kernings = KerningsAfter(index);
 	}
 	return true;
 }
 
 float QtFont::TabledWidth(const char* text, int32 length) const
 {
-	return TabledWidthOf(*this, length, [text](int32 i) { return (int)(uint8)text[i]; });
+	const char* end = text + length;
+	return TabledWidthOf(*this, [&text, end](char32_t* code) {
+		if (text >= end)
+			return false;
+		// Of the characters beyond ASCII only the ellipsis is tabled.
+		if (end - text >= 3 && std::memcmp(text, "\xe2\x80\xa6", 3) == 0) {
+			*code = kEllipsisCode;
+			text += 3;
+		} else
+			*code = (uint8)*text++;
+		return true;
+	});
 }
 
 float QtFont::TabledWidth(const QString& text) const
 {
-	return TabledWidthOf(*this, (int32)text.size(), [&text](int32 i) {
-		return (int)text[i].unicode();
+	qsizetype i = 0;
+	return TabledWidthOf(*this, [&text, &i](char32_t* code) {
+		if (i >= text.size())
+			return false;
+		*code = text[i++].unicode();
+		return true;
 	});
 }
 

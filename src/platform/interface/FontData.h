@@ -15,10 +15,18 @@
 
 namespace BPrivate {
 
-// Printable ASCII, the characters whose advances a QtFont keeps.
-const int kFirstTabled = ' ';
-const int kLastTabled = '~';
-const int kTabled = kLastTabled - kFirstTabled + 1;
+// The characters whose advances a QtFont keeps: printable ASCII, and the
+// ellipsis that cut texts end in.
+const char16_t kEllipsisCode = 0x2026;
+const int kTabled = '~' - ' ' + 2;
+
+// A character's place in a QtFont's tables, or -1.
+inline int TabledIndexOf(char32_t code)
+{
+	if (code >= ' ' && code <= '~')
+		return (int)(code - ' ');
+	return code == kEllipsisCode ? kTabled - 1 : -1;
+}
 
 struct QtFont {
 							explicit QtFont(const QFont& font);
@@ -32,15 +40,15 @@ struct QtFont {
 	int				inkAbove;
 	int				inkBelow;
 
-	// The width of text when it is all printable ASCII, else -1, without
+	// The width of text when all its characters are tabled, else -1, without
 	// laying it out: the sum of its advances and of what kerning adds to
 	// each pair, which is what the layout gives (Latin kerning goes by pairs).
 	float			TabledWidth(const char* text, int32 length) const;
 	float			TabledWidth(const QString& text) const;
 
-	// What kerning adds to each pair that starts with first (a tabled
-	// character), NaN for pairs drawn as one glyph (a ligature), whose
-	// texts must be laid out.
+	// What kerning adds to each pair whose first character has the table
+	// index first, by the second's index; NaN for pairs drawn as one glyph
+	// (a ligature), whose texts must be laid out.
 	const float*	KerningsAfter(int first) const;
 
 	// The glyphs of text and where each stands on the baseline, as the
