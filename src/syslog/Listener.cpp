@@ -17,11 +17,15 @@
 
 namespace {
 
-// A queued datagram costs the socket about a kilobyte of its buffer, so
-// this rides out a burst of several thousand while the thread is busy or
-// suspended. The kernel doubles the figure for its bookkeeping and caps a
-// plain request at its rmem_max.
-const int kReceiveBufferRequest = 4 * 1024 * 1024;
+// A collector must not lose what it was sent, so the buffer is sized for a
+// flood: a queued datagram of a hundred bytes or so takes about 800 bytes
+// of it, and the kernel doubles the request for its bookkeeping, so 32 MiB
+// queues some 80,000, enough for a local sender going flat out for most of
+// a second while the rows fall behind. Only what is queued costs memory:
+// the kernel charges a datagram while it waits and frees it once it is
+// read. As root the request is granted past the system's cap (rmem_max);
+// otherwise it is cut to that cap.
+const int kReceiveBufferRequest = 32 * 1024 * 1024;
 
 
 // Closes the socket also when the thread is killed and its stack unwinds,
