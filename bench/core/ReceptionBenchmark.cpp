@@ -4,7 +4,10 @@
 //	scripts/netns-run bench_core_reception [messages] [rate]
 //
 // With a rate (messages a second) the sender is paced to it, which shows
-// the rate the program keeps up with; without one it floods.
+// the rate the program keeps up with; without one it floods. Run it as
+// root: netns-run then keeps real root, and the sockets get the whole
+// receive buffer they ask for instead of the system's cap; the buffers
+// granted are printed.
 //
 // Two runs under the same traffic, both with the application object up
 // and its main window shown on the display server (offscreen unless the
@@ -196,7 +199,7 @@ SecondSocket()
 {
 	int listening = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, IPPROTO_UDP);
 	// The same receive buffer as the program's listener asks for.
-	int size = 4 * 1024 * 1024;
+	int size = 32 * 1024 * 1024;
 	if (setsockopt(listening, SOL_SOCKET, SO_RCVBUFFORCE, &size, sizeof(size)) != 0)
 		setsockopt(listening, SOL_SOCKET, SO_RCVBUF, &size, sizeof(size));
 	struct sockaddr_in address = {};
@@ -208,6 +211,16 @@ SecondSocket()
 		exit(1);
 	}
 	return listening;
+}
+
+
+int
+GrantedReceiveBuffer(int socket)
+{
+	int granted = 0;
+	socklen_t length = sizeof(granted);
+	getsockopt(socket, SOL_SOCKET, SO_RCVBUF, &granted, &length);
+	return granted;
 }
 
 
@@ -229,6 +242,7 @@ struct Result {
 	int64		passes;
 	int64		drops;
 	double		sendRate;
+	int			receiveBuffer;	// bytes the kernel granted
 };
 
 
@@ -248,9 +262,11 @@ WithoutRows(int32 count, double rate)
 		snooze(10000);
 	}
 	kill_thread(receiver);
+	int granted = GrantedReceiveBuffer(listening);
 	close(listening);
 
 	Result result = {};
+	result.receiveBuffer = granted;
 	result.drops = ReceiveBufferErrors() - dropsBefore;
 	result.sendRate = count / ((sending.end - sending.start) / 1e6);
 	result.received = sReceived.load();
@@ -317,7 +333,7 @@ AddProbe()
 
 
 int
-RunBenchmark(int32 count, double rate)
+RunBenchmark(int32 count, double rate, int listenerBuffer)
 {
 	while (sApp->IsLaunching())
 		snooze(10000);
@@ -337,6 +353,8 @@ RunBenchmark(int32 count, double rate)
 		static_cast<long long>(with.drops), with.rate, 100 * with.rate / without.rate);
 	printf("  update passes while rows arrived: %lld, longest gap %.1f ms\n",
 		static_cast<long long>(with.passes), with.longestGap / 1000.0);
+	printf("  receive buffer granted: %d bytes to the listener, %d to the second receiver\n",
+		listenerBuffer, without.receiveBuffer);
 
 	bool met = with.received == count && with.rate >= without.rate / 2
 		&& with.longestGap <= kLongestPassGap;
@@ -358,6 +376,14 @@ main(int argc, char** argv)
 		return 2;
 	}
 
+	// What the program's listener gets, from a socket opened the same way
+	// before the application starts its own.
+	int probe = OpenListeningSocket();
+	if (probe < 0)
+		return 1;
+	int listenerBuffer = GrantedReceiveBuffer(probe);
+	close(probe);
+
 	char folder[] = "/tmp/vesperin-bench-XXXXXX";
 	if (mkdtemp(folder) == NULL)
 		return 1;
@@ -370,7 +396,7 @@ main(int argc, char** argv)
 	sApp = new app();
 	int result = 1;
 	std::thread bench([&] {
-		result = RunBenchmark(count, rate);
+		result = RunBenchmark(count, rate, listenerBuffer);
 		be_app_messenger.SendMessage(B_QUIT_REQUESTED);
 	});
 	sApp->Run();
