@@ -111,9 +111,7 @@ QRect InkBoundsOf(const QtFont* known, const QFont& font, const QString& text)
 {
 	if (known == NULL)
 		return QFontMetrics(font).boundingRect(text).adjusted(-2, -2, 2, 2);
-	float width = known->TabledWidth(text);
-	if (width < 0)
-		width = (float)known->metrics.horizontalAdvance(text);
+	float width = known->WidthOf(text);
 	return QRect(QPoint(-known->inkLeft, -known->inkAbove),
 		QPoint((int)std::ceil(width) + known->inkRight, known->inkBelow));
 }

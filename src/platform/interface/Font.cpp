@@ -229,6 +229,12 @@ float QtFont::TabledWidth(const QString& text) const
 	});
 }
 
+float QtFont::WidthOf(const QString& text) const
+{
+	float width = TabledWidth(text);
+	return width >= 0 ? width : (float)metrics.horizontalAdvance(text);
+}
+
 namespace {
 
 // Fonts of the calling thread; the last hit first, since a view draws with
@@ -485,7 +491,7 @@ void BFont::TruncateString(BString* inOut, uint32 mode, float width) const
 	if (inOut == NULL || font == NULL)
 		return;
 	QString text = QString::fromUtf8(inOut->String());
-	if (font->metrics.horizontalAdvance(text) <= width)
+	if (font->WidthOf(text) <= width)
 		return;
 	const QString ellipsis(QChar(0x2026));
 	// The longest cut that fits, by bisection over the characters kept.
@@ -504,13 +510,13 @@ void BFont::TruncateString(BString* inOut, uint32 mode, float width) const
 	int high = (int)text.size();
 	while (low < high) {
 		int middle = (low + high + 1) / 2;
-		if (font->metrics.horizontalAdvance(shortened(middle)) <= width)
+		if (font->WidthOf(shortened(middle)) <= width)
 			low = middle;
 		else
 			high = middle - 1;
 	}
 	QString result = shortened(low);
-	if (font->metrics.horizontalAdvance(result) > width)
+	if (font->WidthOf(result) > width)
 		result.clear();
 	inOut->SetTo(result.toUtf8().constData());
 }

@@ -45,6 +45,8 @@ struct QtFont {
 	// each pair, which is what the layout gives (Latin kerning goes by pairs).
 	float			TabledWidth(const char* text, int32 length) const;
 	float			TabledWidth(const QString& text) const;
+	// The width of any text, laid out only when it is not tabled.
+	float			WidthOf(const QString& text) const;
 
 	// What kerning adds to each pair whose first character has the table
 	// index first, by the second's index; NaN for pairs drawn as one glyph
