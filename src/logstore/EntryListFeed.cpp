@@ -24,17 +24,18 @@ const float kRowHeight = 16;
 const int32 kNameLength = 127;
 
 
-BString
-ShortName(const ZString& name)
+// Cut in place: a row is made for every datagram, so the name is not
+// copied once more on its way into the field.
+const char*
+ShortName(ZString& name)
 {
-	BString shortName(name);
-	if (shortName.Length() <= kNameLength)
-		return shortName;
-	int32 length = kNameLength;
-	while (length > 0 && (shortName.ByteAt(length) & 0xc0) == 0x80)
-		length--;
-	shortName.Truncate(length);
-	return shortName;
+	if (name.Length() > kNameLength) {
+		int32 length = kNameLength;
+		while (length > 0 && (name.ByteAt(length) & 0xc0) == 0x80)
+			length--;
+		name.Truncate(length);
+	}
+	return name.String();
 }
 
 
@@ -60,10 +61,12 @@ app::AddLine(const char* timestamp, int facility, int severity, const char* orig
 		return;
 	}
 
+	ZString facilityName = fStrings->FacilityName(facility);
+	ZString severityName = fStrings->SeverityName(severity);
 	BRow* row = new BRow(kRowHeight);
 	row->SetField(new BStringField(TextOrEmpty(timestamp)), 0);
-	row->SetField(new BStringField(ShortName(fStrings->FacilityName(facility)).String()), 1);
-	row->SetField(new BStringField(ShortName(fStrings->SeverityName(severity)).String()), 2);
+	row->SetField(new BStringField(ShortName(facilityName)), 1);
+	row->SetField(new BStringField(ShortName(severityName)), 2);
 	row->SetField(new BStringField(TextOrEmpty(origin)), 3);
 	row->SetField(new BStringField(TextOrEmpty(process)), 4);
 	row->SetField(new BStringField(TextOrEmpty(message)), 5);

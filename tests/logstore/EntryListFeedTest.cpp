@@ -21,9 +21,14 @@ using namespace app_host;
 
 namespace {
 
-// Names for facility 3 and severity 6 only, and a later section that has
-// a name the first one lacks.
-const char* kStrings =
+// Names for facility 3 and severity 6, names too long for a cell's 127
+// bytes under facilities 8 to 10, and a later section that has a name the
+// first one lacks.
+const std::string kLongNames =
+	"FAC08=" + std::string(127, 'a') + "\n"
+	"FAC09=" + std::string(130, 'b') + "\n"
+	"FAC10=" + std::string(126, 'c') + "\xc3\xa9\n";
+const std::string kStringsText =
 	"[General]\n"
 	"ApplicationName=Vesperin\n"
 	"\n"
@@ -31,9 +36,11 @@ const char* kStrings =
 	"FAC03=System daemons\n"
 	"SEV06=Informational\n"
 	"FAC00=\n"
+	+ kLongNames +
 	"\n"
 	"[LANG02]\n"
 	"SEV07=Debug, from a later section\n";
+const char* kStrings = kStringsText.c_str();
 
 
 app*
@@ -101,6 +108,9 @@ protected:
 
 TEST_F(EntryListFeedTest, RowsCarryTheFieldsAndTheLookedUpNames)
 {
+	const std::string kLong127(127, 'a');
+	const std::string kCut130(127, 'b');
+	const std::string kCutAtCharacter(126, 'c');
 	const struct {
 		const char* name;
 		int facility;
@@ -114,6 +124,10 @@ TEST_F(EntryListFeedTest, RowsCarryTheFieldsAndTheLookedUpNames)
 		{ "a key with an empty text", 0, 6, "", "Informational" },
 		{ "a key found in a later section", 3, 7, "System daemons",
 			"Debug, from a later section" },
+		{ "a name of 127 bytes, kept whole", 8, 6, kLong127.c_str(), "Informational" },
+		{ "a longer name, cut to 127 bytes", 9, 6, kCut130.c_str(), "Informational" },
+		{ "a character across the limit, left out whole", 10, 6, kCutAtCharacter.c_str(),
+			"Informational" },
 	};
 
 	app* application = StartWithStrings(kStrings);
