@@ -207,15 +207,24 @@ namespace {
 
 // Passes back to back would hold the window's lock nearly all the time
 // while another thread streams into a view (rows arriving by the thousand),
-// so between two passes the window gives its lock up for at least this.
+// and that thread waits as long as each pass takes. So between two passes
+// the window gives its lock up for three times as long as the last pass
+// took, so that drawing keeps it a quarter of the time at most, and for at
+// least kPassInterval; but a pass starts no later than kLongestPassSpacing
+// after the last one began, so that what the window shows keeps up.
 const bigtime_t kPassInterval = 10000;
+const bigtime_t kLongestPassSpacing = 40000;
 
-// Passes run on the window's own thread, so this is per window.
+// Passes run on the window's own thread, so these are per window.
+thread_local bigtime_t tLastPassStart = 0;
 thread_local bigtime_t tLastPassEnd = 0;
 
 void PaceUpdatePass(BWindow* window)
 {
-	bigtime_t wait = tLastPassEnd + kPassInterval - system_time();
+	bigtime_t length = tLastPassEnd - tLastPassStart;
+	bigtime_t pause = std::max(std::min(3 * length, kLongestPassSpacing - length),
+		kPassInterval);
+	bigtime_t wait = tLastPassEnd + pause - system_time();
 	if (wait <= 0 || window->CountLocks() != 1)
 		return;
 	window->Unlock();
@@ -231,6 +240,7 @@ void BWindow::DispatchMessage(BMessage* message, BHandler* target)
 	switch (message->what) {
 		case _UPDATE_:
 			PaceUpdatePass(this);
+			tLastPassStart = system_time();
 			_UpdatePass();
 			tLastPassEnd = system_time();
 			break;
