@@ -14,6 +14,7 @@
 #include <app/QuitSignals.h>
 #include <app/SingleLaunch.h>
 #include <app/TokenSpace.h>
+#include <kernel/Kernel.h>
 #include <kernel/OS.h>
 #include <storage/Entry.h>
 
@@ -77,6 +78,9 @@ BApplication::~BApplication()
 {
 	fQuitSignals.reset();
 	fSingleLaunch.reset();
+	// Windows that closed on their own may still be ending; the process
+	// usually exits next, and must not take their last steps from under them.
+	BPrivate::Kernel::Default().JoinEnded();
 	if (be_app == this) {
 		be_app_messenger = BMessenger();
 		be_app = NULL;

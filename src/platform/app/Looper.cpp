@@ -11,6 +11,7 @@
 #include <app/Messenger.h>
 #include <app/Queue.h>
 #include <app/TokenSpace.h>
+#include <kernel/Kernel.h>
 #include <support/Locker.h>
 
 using BPrivate::TokenSpace;
@@ -355,6 +356,7 @@ void BLooper::_PostQuitAndWait()
 	// Both may outlive the looper, which is deleted on its own thread.
 	std::shared_ptr<BPrivate::LoopState> state = fLoopState;
 	std::shared_ptr<BLocker> lock = fLock;
+	thread_id thread = fThread;
 
 	PostMessage(kQuitLooper);
 	if (lock->LockingThread() == find_thread(NULL)) {
@@ -362,6 +364,9 @@ void BLooper::_PostQuitAndWait()
 			lock->Unlock();
 	}
 	state->Wait();
+	// Quit() returns once the thread has gone, not while it still ends:
+	// a program that exits then must not race its last steps.
+	BPrivate::Kernel::Default().Join(thread);
 }
 
 

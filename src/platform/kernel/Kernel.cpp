@@ -175,6 +175,11 @@ Kernel::Finish(ThreadRecord* record, status_t exitValue)
 	for (ThreadRecord* joiner : record->fJoiners)
 		joiner->fCondition.notify_all();
 
+	if (!record->fAdopted) {
+		auto found = fThreads.find(record->fID);
+		if (found != fThreads.end())
+			fUnjoined.push_back(found->second);
+	}
 	fDead.push_back(record->fID);
 	while (fDead.size() > kKeptDeadThreads) {
 		Forget(fDead.front());
@@ -194,6 +199,48 @@ Kernel::Forget(thread_id id)
 			break;
 		}
 	}
+}
+
+
+void
+Kernel::Join(const std::shared_ptr<ThreadRecord>& record)
+{
+	if (record == nullptr || record->fAdopted || record.get() == sCurrent)
+		return;
+	{
+		std::lock_guard<std::mutex> joining(record->fJoinLock);
+		if (!record->fJoined) {
+			pthread_join(record->fPthread, nullptr);
+			record->fJoined = true;
+		}
+	}
+	std::lock_guard<std::mutex> held(fLock);
+	std::erase(fUnjoined, record);
+}
+
+
+void
+Kernel::Join(thread_id id)
+{
+	std::shared_ptr<ThreadRecord> record;
+	{
+		std::lock_guard<std::mutex> held(fLock);
+		record = FindThread(id);
+	}
+	Join(record);
+}
+
+
+void
+Kernel::JoinEnded()
+{
+	std::vector<std::shared_ptr<ThreadRecord>> ended;
+	{
+		std::lock_guard<std::mutex> held(fLock);
+		ended = fUnjoined;
+	}
+	for (const auto& record : ended)
+		Join(record);
 }
 
 

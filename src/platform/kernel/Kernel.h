@@ -50,6 +50,12 @@ struct ThreadRecord {
 	std::condition_variable fCondition;
 	std::vector<ThreadRecord*> fJoiners;	// waiting for the end
 
+	// A spawned thread is joined once; its last steps (thread-local
+	// destructors, a library's per-thread data among them) run after
+	// fFinished, so only the join says it has truly gone.
+	std::mutex			fJoinLock;
+	bool				fJoined = false;	// guarded by fJoinLock
+
 			bool		HasRequest() const
 							{ return fSuspendRequested || fKillRequested; }
 			void		UpdateRequested()
@@ -95,6 +101,15 @@ public:
 			thread_id	AddThread(std::shared_ptr<ThreadRecord> record);
 			void		Finish(ThreadRecord* record, status_t exitValue);
 			void		Forget(thread_id id);
+
+	// Without fLock held. Waits until a spawned thread has truly ended and
+	// releases it; nothing for adopted threads.
+			void		Join(const std::shared_ptr<ThreadRecord>& record);
+	// Joins thread id, if the kernel still knows it.
+			void		Join(thread_id id);
+	// Joins every spawned thread that has finished and nobody joined yet,
+	// so that none is still ending while the process exits.
+			void		JoinEnded();
 			Semaphore*	FindSem(sem_id id);
 			sem_id		AddSem(std::unique_ptr<Semaphore> sem);
 			void		RemoveSem(sem_id id);
@@ -127,6 +142,7 @@ private:
 
 			std::map<thread_id, std::shared_ptr<ThreadRecord>> fThreads;
 			std::deque<thread_id> fDead;	// ended, not yet waited for
+			std::vector<std::shared_ptr<ThreadRecord>> fUnjoined;
 			thread_id	fNextThread = 1;
 			std::map<sem_id, std::unique_ptr<Semaphore>> fSems;
 			sem_id		fNextSem = 1;

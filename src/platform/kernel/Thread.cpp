@@ -137,9 +137,11 @@ spawn_thread(thread_func function, const char* name, int32 priority, void* data)
 	record->fFunction = function;
 	record->fData = data;
 
+	// Threads that ended unwatched are joined here, so they never pile up.
+	kernel.JoinEnded();
+
 	pthread_attr_t attributes;
 	pthread_attr_init(&attributes);
-	pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED);
 
 	// Held across the creation, so that nobody sees the thread before its
 	// pthread_t is known.
@@ -277,6 +279,8 @@ wait_for_thread(thread_id id, status_t* exitValue)
 	if (exitValue != NULL)
 		*exitValue = record->fExitValue;
 	kernel.Forget(id);
+	held.unlock();
+	kernel.Join(record);
 	return B_OK;
 }
 

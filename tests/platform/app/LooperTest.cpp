@@ -403,6 +403,45 @@ TEST_F(RunningLooper, QuitFromAnotherThreadHandlesWhatIsQueuedThenDeletes)
 }
 
 
+TEST(LooperQuit, QuitFromAnotherThreadReturnsOnceTheThreadHasGone)
+{
+	// Per-thread data that takes its time to go, as a library's per-thread
+	// caches do; it goes after the looper is deleted, as the thread ends.
+	struct SlowThreadCleanup {
+		std::atomic<bool>* done = nullptr;
+		~SlowThreadCleanup()
+		{
+			if (done == nullptr)
+				return;
+			snooze(100000);
+			done->store(true);
+		}
+	};
+	struct CleanupLooper : BLooper {
+		std::atomic<bool>* fCleaned;
+		Signal fArmed;
+		explicit CleanupLooper(std::atomic<bool>* cleaned)
+			: BLooper("cleanup looper"), fCleaned(cleaned) {}
+		void MessageReceived(BMessage*) override
+		{
+			static thread_local SlowThreadCleanup cleanup;
+			cleanup.done = fCleaned;
+			fArmed.Set();
+		}
+	};
+
+	std::atomic<bool> cleaned{false};
+	CleanupLooper* looper = new CleanupLooper(&cleaned);
+	looper->Run();
+	looper->PostMessage('arm ');
+	ASSERT_TRUE(looper->fArmed.WaitFor());
+	ASSERT_TRUE(looper->Lock());
+	looper->Quit();
+	// A program that exits now must not race the thread's last steps.
+	EXPECT_TRUE(cleaned.load());
+}
+
+
 TEST(LooperQuit, QuitRequestedDecidesOnBQuitRequested)
 {
 	for (bool answer : { false, true }) {

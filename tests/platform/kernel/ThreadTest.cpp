@@ -15,6 +15,21 @@ struct SetOnDestruction {
 	~SetOnDestruction() { flag->store(true); }
 };
 
+// Per-thread data that takes its time to go, as a library's per-thread
+// caches do when their thread ends; it goes after the thread's function.
+struct SlowThreadCleanup {
+	std::atomic<bool>* done = nullptr;
+	~SlowThreadCleanup()
+	{
+		if (done == nullptr)
+			return;
+		snooze(100000);
+		done->store(true);
+	}
+};
+
+thread_local SlowThreadCleanup tSlowCleanup;
+
 }	// namespace
 
 
@@ -66,6 +81,20 @@ TEST(Thread, AnEndedThreadCanStillBeWaitedFor)
 	status_t exitValue;
 	EXPECT_EQ(wait_for_thread(thread, &exitValue), B_OK);
 	EXPECT_EQ(exitValue, 5);
+}
+
+
+TEST(Thread, WaitingEndsOnlyOnceTheThreadsLastCleanupIsDone)
+{
+	std::atomic<bool> cleaned(false);
+	thread_id thread = SpawnRunning("slow cleanup", [&] {
+		tSlowCleanup.done = &cleaned;
+		return (int32)0;
+	});
+	ASSERT_GT(thread, 0);
+	EXPECT_EQ(wait_for_thread(thread, NULL), B_OK);
+	// A process that exits now must not pull its libraries from under it.
+	EXPECT_TRUE(cleaned.load());
 }
 
 
