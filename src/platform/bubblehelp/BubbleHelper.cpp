@@ -209,6 +209,9 @@ void BubbleHelper::_Watch()
 		_ForgetDeletedViews();
 
 		Hover hover = fEnabled ? _FindHover() : Hover();
+		// A busy window is no sign that the pointer moved; the next tick asks again.
+		if (hover.unknown)
+			continue;
 		bigtime_t now = system_time();
 		bool moved = !hover.SamePlace(fLastHover);
 		if (moved) {
@@ -253,7 +256,14 @@ BubbleHelper::Hover BubbleHelper::_FindHover()
 	for (BWindow* window : windows) {
 		// The pointers are only compared until the token space has locked a
 		// live window; a window that went meanwhile is skipped.
-		if (window == tipWindow || space.LockLooper(window, kLockTimeout) != B_OK)
+		if (window == tipWindow)
+			continue;
+		status_t locked = space.LockLooper(window, kLockTimeout);
+		if (locked == B_TIMED_OUT) {
+			hover.unknown = true;
+			return hover;
+		}
+		if (locked != B_OK)
 			continue;
 		BView* top = window->ChildAt(0);
 		if (window->IsHidden() || window->IsMinimized() || !window->IsActive() || top == NULL) {

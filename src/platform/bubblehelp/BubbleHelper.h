@@ -53,6 +53,8 @@ private:
 		BPoint			screenWhere;
 		uint32			buttons = 0;
 		bool			inWindow = false;
+		// A window was too busy to be asked: where the pointer is, is not known.
+		bool			unknown = false;
 
 		// Over the same view with the same text, the pointer not moved.
 		bool			SamePlace(const Hover& other) const;

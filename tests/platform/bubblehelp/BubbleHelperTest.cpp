@@ -215,6 +215,20 @@ TEST_F(BubbleHelperTest, HelpRemovedOrOverAViewWithoutHelpShowsNothing)
 }
 
 
+TEST_F(BubbleHelperTest, ABusyWindowDoesNotTakeTheTipAway)
+{
+	fHelper->SetHelp(fLeft, "Suspend");
+	Rest(BPoint(40, 30));
+	ASSERT_TRUE(TipAppears());
+
+	// Locked for several ticks of the watcher, as a window that is busy
+	// drawing or taking rows is; the pointer stays where it was.
+	Locked(fWindow, [] { snooze(500000); });
+	EXPECT_NE(ShownTip(), nullptr);
+	EXPECT_EQ(TipWidth(), TipWidthFor("Suspend"));
+}
+
+
 TEST_F(BubbleHelperTest, InnermostViewWithHelpWins)
 {
 	fHelper->SetHelp(fRight, "outer help");
