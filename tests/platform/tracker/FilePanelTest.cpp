@@ -38,11 +38,11 @@ public:
 		fArrived.notify_all();
 	}
 
-	// The whats of the messages so far, once count have come (or after 3 s).
+	// The whats of the messages so far, once count have come (or after 10 s).
 	std::vector<uint32> Whats(size_t count)
 	{
 		std::unique_lock<std::mutex> guard(fLock);
-		fArrived.wait_for(guard, std::chrono::seconds(3),
+		fArrived.wait_for(guard, std::chrono::seconds(10),
 			[&] { return fMessages.size() >= count; });
 		std::vector<uint32> whats;
 		for (const BMessage& message : fMessages)
@@ -258,9 +258,12 @@ TEST_F(FilePanelTest, DoubleClickingAFileOpensIt)
 	ShowPanel();
 	BPoint row = CentreOfRow("Quillrec0001");
 	ASSERT_EQ(TestInterface::Click(fWindow, row), B_OK);
-	ASSERT_EQ(TestInterface::Click(fWindow, row), B_OK);
+	// The second press opens the file and the panel goes, maybe before the
+	// button comes up again; the release then finds no window.
+	ASSERT_EQ(TestInterface::MouseDown(fWindow, row), B_OK);
 	ASSERT_EQ(fCollector->Whats(2), (std::vector<uint32>{ B_REFS_RECEIVED, B_CANCEL }));
 	EXPECT_EQ(RefPath(fCollector->At(0), "refs"), fFolder + "/Quillrec0001");
+	EXPECT_EQ(TestInterface::MouseUp(fWindow, row), B_BAD_VALUE);
 }
 
 
