@@ -7,6 +7,10 @@
 #include <interface/Screen.h>
 #include <support/String.h>
 
+#include <interface/FontData.h>
+
+#include <QFontMetricsF>
+
 #include <cstring>
 
 using namespace testing_window;
@@ -176,6 +180,28 @@ TEST(Font, WidthsGrowWithTextAndSize)
 	EXPECT_GT(font.StringWidth("Mon"), short_ * 1.5f);
 	// The fixed font gives every character the same width.
 	EXPECT_FLOAT_EQ(be_fixed_font->StringWidth("iiii"), be_fixed_font->StringWidth("MMMM"));
+}
+
+TEST(Font, TabledWidthsAreWhatTheLayoutGives)
+{
+	// Plain ASCII is measured from tables of advances and kerning pairs
+	// instead of being laid out; kerned pairs, ligatures, the ellipsis and
+	// texts that are not tabled must all measure as Qt lays them out.
+	const char* kTexts[] = { "To Wa AV Ty Yo LT", "office ffi fl", "kern", "Jan  5 09:03:07",
+		"Quillrec0042\xe2\x80\xa6", "caf\xc3\xa9 na\xc3\xafve", "A\tB", "" };
+	for (const BFont* system : { be_plain_font, be_bold_font, be_fixed_font }) {
+		for (float size : { 9.0f, 10.0f, 12.0f, 14.0f }) {
+			BFont font(system);
+			font.SetSize(size);
+			const BPrivate::QtFont* qtFont = BPrivate::QtFontFor(font);
+			ASSERT_NE(qtFont, nullptr);
+			for (const char* text : kTexts) {
+				float laidOut = QFontMetricsF(qtFont->font).horizontalAdvance(QString::fromUtf8(text));
+				EXPECT_NEAR(font.StringWidth(text), laidOut, 0.01f)
+					<< text << " at " << size;
+			}
+		}
+	}
 }
 
 TEST(Font, UnknownFaceLeavesTheFontUnchanged)
