@@ -10,6 +10,7 @@
 #include <QString>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -125,19 +126,20 @@ template<typename NextCode>
 float TabledWidthOf(const QtFont& font, NextCode next)
 {
 	float width = 0;
-	const float* kernings = NULL;
+	int previous = -1;
 	char32_t code;
 	while (next(&code)) {
 		int index = TabledIndexOf(code);
 		if (index < 0)
 			return -1;
-		if (kernings != NULL) {
-			if (std::isnan(kernings[index]))
+		if (previous >= 0) {
+			float kerning = font.KerningOf(previous, index);
+			if (std::isnan(kerning))
 				return -1;
-			width += kernings[index];
+			width += kerning;
 		}
 		width += font.advances[index];
-		kernings = font.KerningsAfter(index);
+		previous = index;
 	}
 	return width;
 }
@@ -165,20 +167,26 @@ QtFont::QtFont(const QFont& qtFont)
 		metrics.underlinePos() + metrics.lineWidth())) + 2;
 }
 
-const float* QtFont::KerningsAfter(int first) const
+float QtFont::KerningOf(int first, int second) const
 {
+	// Each pair is laid out once, when a text first needs it: measuring
+	// whole rows up front made the first pass of a window full of new
+	// text take tens of milliseconds.
 	std::unique_ptr<float[]>& row = fKernings[first];
-	if (row != NULL)
-		return row.get();
-	row = std::make_unique<float[]>(kTabled);
-	QString pair(2, TabledCharacter(first));
-	for (int second = 0; second < kTabled; second++) {
-		pair[1] = TabledCharacter(second);
-		float kerning = (float)metrics.horizontalAdvance(pair) - advances[first]
-			- advances[second];
-		row[second] = GlyphCountOf(pair, font) == 2 ? kerning : NAN;
+	if (row == NULL) {
+		row = std::make_unique<float[]>(kTabled);
+		std::fill(row.get(), row.get() + kTabled, kUnmeasured);
 	}
-	return row.get();
+	float& kerning = row[second];
+	if (kerning == kUnmeasured) {
+		QString pair;
+		pair += TabledCharacter(first);
+		pair += TabledCharacter(second);
+		kerning = GlyphCountOf(pair, font) == 2
+			? (float)metrics.horizontalAdvance(pair) - advances[first] - advances[second]
+			: NAN;
+	}
+	return kerning;
 }
 
 bool QtFont::TabledGlyphs(const QString& text, QList<quint32>* glyphList,
@@ -189,15 +197,15 @@ bool QtFont::TabledGlyphs(const QString& text, QList<quint32>* glyphList,
 	glyphList->resize(text.size());
 	positions->resize(text.size());
 	float x = 0;
-	const float* kernings = NULL;
+	int previous = -1;
 	for (qsizetype i = 0; i < text.size(); i++) {
 		int index = TabledIndexOf(text[i].unicode());
-		if (kernings != NULL)
-			x += kernings[index];
+		if (previous >= 0)
+			x += KerningOf(previous, index);
 		(*glyphList)[i] = glyphs[index];
 		(*positions)[i] = QPointF(x, 0);
 		x += advances[index];
-		kernings = KerningsAfter(index);
+		previous = index;
 	}
 	return true;
 }

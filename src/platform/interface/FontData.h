@@ -48,10 +48,10 @@ struct QtFont {
 	// The width of any text, laid out only when it is not tabled.
 	float			WidthOf(const QString& text) const;
 
-	// What kerning adds to each pair whose first character has the table
-	// index first, by the second's index; NaN for pairs drawn as one glyph
-	// (a ligature), whose texts must be laid out.
-	const float*	KerningsAfter(int first) const;
+	// What kerning adds between the characters of table indexes first and
+	// second; NaN for a pair drawn as one glyph (a ligature), whose texts
+	// must be laid out.
+	float			KerningOf(int first, int second) const;
 
 	// The glyphs of text and where each stands on the baseline, as the
 	// layout would place them; false when TabledWidth has no width for it.
@@ -63,6 +63,8 @@ struct QtFont {
 	quint32			glyphs[kTabled];
 
 private:
+	// Marks a pair not yet measured; no kerning is that large.
+	static constexpr float kUnmeasured = 1e30f;
 	mutable std::unique_ptr<float[]> fKernings[kTabled];	// rows made on first use
 };
 
