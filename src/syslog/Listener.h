@@ -9,8 +9,9 @@
 // socket cannot be opened or bound; otherwise it runs until it is killed.
 int32 messageListener(void* data);
 
-// The listening socket, bound to 0.0.0.0:514 with a receive buffer large
-// enough for a burst of several thousand datagrams. Prints the console
+// The listening socket, bound to 0.0.0.0:514 with a receive buffer that
+// holds a flood of tens of thousands of datagrams while the list catches
+// up (where the kernel grants it; see Listener.cpp). Prints the console
 // message and answers -1 when it cannot be opened or bound.
 int OpenListeningSocket();
 
