@@ -5,6 +5,7 @@
 #include "Sink.h"
 
 #include <app/Message.h>
+#include <app/Messenger.h>
 #include <interface/MenuBar.h>
 #include <interface/MenuField.h>
 #include <interface/MenuItem.h>
@@ -13,6 +14,7 @@
 #include <atomic>
 #include <cmath>
 #include <string>
+#include <vector>
 
 using namespace testing_window;
 
@@ -26,6 +28,7 @@ const uint32 kQuit = 'QUIT';
 const uint32 kNested = 'nest';
 const uint32 kLanguage = 'ACV1';
 const uint32 kLoose = 'lose';
+const uint32 kSync = 'sync';
 
 // Counts the presses that reach it.
 class PressCounter : public BView {
@@ -140,11 +143,25 @@ protected:
 		return where;
 	}
 
-	// Waits until the window has handled what its popups posted to it.
+	// Waits until the window has handled what it and its popups were sent,
+	// and what that handling posted in turn (a shortcut posts its message):
+	// a popup answers a message only after the input queued before it, then
+	// the window handles what the popup passed on. A popup that went
+	// meanwhile was closed by the window, having passed on its input.
 	void Settle()
 	{
-		ASSERT_EQ(TestInterface::WaitForServer(), B_OK);
-		snooze(50000);
+		std::vector<BMessenger> popups;
+		Locked(fWindow, [&] {
+			for (BMenu* menu : { fWindow->file, fWindow->more }) {
+				if (menu->Window() != NULL)
+					popups.push_back(BMessenger(menu->Window()));
+			}
+		});
+		for (const BMessenger& popup : popups) {
+			BMessage reply;
+			popup.SendMessage(kSync, &reply);
+		}
+		ASSERT_EQ(TestInterface::WaitForUpdate(fWindow), B_OK);
 		ASSERT_EQ(TestInterface::WaitForUpdate(fWindow), B_OK);
 	}
 
