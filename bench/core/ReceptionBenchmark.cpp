@@ -24,7 +24,6 @@
 // and it refuses to run outside a network namespace of its own.
 
 #include <arpa/inet.h>
-#include <net/if.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -34,8 +33,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -52,6 +49,8 @@
 #include <syslog/SyslogDefs.h>
 #include <ui/mainWindow.h>
 
+#include "LoopbackTraffic.h"
+
 
 namespace {
 
@@ -65,40 +64,8 @@ std::atomic<int64> sReceived(0);
 std::atomic<bigtime_t> sLastReceived(0);
 
 
-// Datagrams the kernel dropped for want of room in a receive buffer.
-int64
-ReceiveBufferErrors()
-{
-	std::ifstream snmp("/proc/net/snmp");
-	std::string names, values;
-	while (std::getline(snmp, names) && std::getline(snmp, values)) {
-		if (names.rfind("Udp:", 0) != 0)
-			continue;
-		std::istringstream nameStream(names), valueStream(values);
-		std::string name, value;
-		while (nameStream >> name && valueStream >> value) {
-			if (name == "RcvbufErrors")
-				return atoll(value.c_str());
-		}
-	}
-	return -1;
-}
 
 
-bool
-OnlyLoopback()
-{
-	struct if_nameindex* interfaces = if_nameindex();
-	if (interfaces == NULL)
-		return false;
-	bool onlyLoopback = true;
-	for (struct if_nameindex* entry = interfaces; entry->if_index != 0; entry++) {
-		if (strcmp(entry->if_name, "lo") != 0)
-			onlyLoopback = false;
-	}
-	if_freenameindex(interfaces);
-	return onlyLoopback;
-}
 
 
 // Drawn in every update pass that redraws the entry list's rows where it
@@ -130,17 +97,6 @@ private:
 };
 
 
-int
-SenderSocket(uint16 port)
-{
-	int sender = socket(AF_INET, SOCK_DGRAM, 0);
-	struct sockaddr_in address = {};
-	address.sin_family = AF_INET;
-	address.sin_port = htons(port);
-	address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-	connect(sender, reinterpret_cast<struct sockaddr*>(&address), sizeof(address));
-	return sender;
-}
 
 
 struct Sending {
@@ -153,7 +109,7 @@ struct Sending {
 Sending
 Send(uint16 port, int32 count, double rate)
 {
-	int sender = SenderSocket(port);
+	int sender = LoopbackSender(port);
 	char datagram[256];
 	Sending sending;
 	sending.start = system_time();
@@ -214,14 +170,6 @@ SecondSocket()
 }
 
 
-int
-GrantedReceiveBuffer(int socket)
-{
-	int granted = 0;
-	socklen_t length = sizeof(granted);
-	getsockopt(socket, SOL_SOCKET, SO_RCVBUF, &granted, &length);
-	return granted;
-}
 
 
 int32

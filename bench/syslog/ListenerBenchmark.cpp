@@ -9,15 +9,10 @@
 // Only 127.0.0.1 is ever sent to, and the program refuses to run outside a
 // network namespace of its own.
 
-#include <arpa/inet.h>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <net/if.h>
-#include <netinet/in.h>
-#include <sstream>
 #include <string>
 #include <sys/socket.h>
 #include <thread>
@@ -30,6 +25,8 @@
 #include <syslog/Normalization.h>
 #include <syslog/SyslogDefs.h>
 
+#include "LoopbackTraffic.h"
+
 
 namespace {
 
@@ -40,40 +37,8 @@ const char kDatagram[] =
 std::atomic<int64> sReceived(0);
 
 
-bool
-OnlyLoopback()
-{
-	struct if_nameindex* interfaces = if_nameindex();
-	if (interfaces == NULL)
-		return false;
-	bool onlyLoopback = true;
-	for (struct if_nameindex* entry = interfaces; entry->if_index != 0; entry++) {
-		if (strcmp(entry->if_name, "lo") != 0)
-			onlyLoopback = false;
-	}
-	if_freenameindex(interfaces);
-	return onlyLoopback;
-}
 
 
-// Datagrams the kernel dropped for want of room in a receive buffer.
-int64
-ReceiveBufferErrors()
-{
-	std::ifstream snmp("/proc/net/snmp");
-	std::string names, values;
-	while (std::getline(snmp, names) && std::getline(snmp, values)) {
-		if (names.rfind("Udp:", 0) != 0)
-			continue;
-		std::istringstream nameStream(names), valueStream(values);
-		std::string name, value;
-		while (nameStream >> name && valueStream >> value) {
-			if (name == "RcvbufErrors")
-				return atoll(value.c_str());
-		}
-	}
-	return -1;
-}
 
 
 void
@@ -109,17 +74,6 @@ PlainLoop(void* data)
 }
 
 
-int
-SenderSocket()
-{
-	int sender = socket(AF_INET, SOCK_DGRAM, 0);
-	struct sockaddr_in address = {};
-	address.sin_family = AF_INET;
-	address.sin_port = htons(kSyslogPort);
-	address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-	connect(sender, reinterpret_cast<struct sockaddr*>(&address), sizeof(address));
-	return sender;
-}
 
 
 struct Traffic {
@@ -138,7 +92,7 @@ Offer(double rate, double seconds, int senders)
 	std::vector<std::thread> threads;
 	for (int i = 0; i < senders; i++) {
 		threads.emplace_back([&] {
-			int sender = SenderSocket();
+			int sender = LoopbackSender(kSyslogPort);
 			double share = rate / senders / 1e6;
 			int64 count = 0;
 			for (bigtime_t now = system_time(); now < end; now = system_time()) {
@@ -191,7 +145,7 @@ Run(const char* name, bool listener, double rate, double seconds, int senders)
 	if (listener)
 		kill_thread(receiver);
 	else {
-		int stopper = SenderSocket();
+		int stopper = LoopbackSender(kSyslogPort);
 		send(stopper, "!", 1, 0);
 		close(stopper);
 		status_t exitValue;
@@ -227,9 +181,7 @@ main(int argc, char** argv)
 	int probe = OpenListeningSocket();
 	if (probe < 0)
 		return 1;
-	int granted = 0;
-	socklen_t length = sizeof(granted);
-	getsockopt(probe, SOL_SOCKET, SO_RCVBUF, &granted, &length);
+	int granted = GrantedReceiveBuffer(probe);
 	close(probe);
 	printf("receive buffer granted: %d bytes; %d senders, %.0f s a run, %d-byte datagrams\n",
 		granted, senders, seconds, static_cast<int>(sizeof(kDatagram) - 1));

@@ -8,7 +8,6 @@
 // update pass without a screen. The memory figure runs first, before any
 // freed blocks could be reused.
 
-#include <app/Application.h>
 #include <columnlistview/ColumnListView.h>
 #include <columnlistview/ColumnTypes.h>
 #include <interface/Window.h>
@@ -16,13 +15,11 @@
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <string>
 #include <vector>
 
 namespace {
@@ -211,15 +208,3 @@ void BM_ScrollToLast(benchmark::State& state)
 BENCHMARK(BM_ScrollToLast)->Iterations(500)->Unit(benchmark::kMicrosecond);
 
 }	// namespace
-
-
-int main(int argc, char** argv)
-{
-	setenv("QT_QPA_PLATFORM", "offscreen", 0);
-	std::string signature = "application/x-vnd.vesperin-bench-" + std::to_string(getpid());
-	BApplication application(signature.c_str());
-	benchmark::Initialize(&argc, argv);
-	benchmark::RunSpecifiedBenchmarks();
-	benchmark::Shutdown();
-	return 0;
-}

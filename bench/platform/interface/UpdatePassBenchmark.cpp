@@ -4,7 +4,6 @@
 // is never shown, so the figures are the pass and the hand-over of its
 // pixels, without a screen.
 
-#include <app/Application.h>
 #include <interface/View.h>
 #include <interface/Window.h>
 
@@ -13,7 +12,6 @@
 #include <cstdlib>
 #include <string>
 
-#include <unistd.h>
 
 namespace {
 
@@ -104,14 +102,3 @@ void BM_InvalidateFloodThenPass(benchmark::State& state)
 BENCHMARK(BM_InvalidateFloodThenPass)->Unit(benchmark::kMillisecond);
 
 }	// namespace
-
-int main(int argc, char** argv)
-{
-	setenv("QT_QPA_PLATFORM", "offscreen", 0);
-	std::string signature = "application/x-vnd.vesperin-bench-" + std::to_string(getpid());
-	BApplication application(signature.c_str());
-	benchmark::Initialize(&argc, argv);
-	benchmark::RunSpecifiedBenchmarks();
-	benchmark::Shutdown();
-	return 0;
-}

@@ -5,7 +5,6 @@
 // window is never shown, so the figures are layout and drawing without a
 // screen.
 
-#include <app/Application.h>
 #include <interface/ScrollView.h>
 #include <interface/TextView.h>
 #include <interface/Window.h>
@@ -16,7 +15,6 @@
 #include <random>
 #include <string>
 
-#include <unistd.h>
 
 namespace {
 
@@ -109,14 +107,3 @@ void BM_SetText(benchmark::State& state)
 BENCHMARK(BM_SetText)->Unit(benchmark::kMillisecond);
 
 }	// namespace
-
-int main(int argc, char** argv)
-{
-	setenv("QT_QPA_PLATFORM", "offscreen", 0);
-	std::string signature = "application/x-vnd.vesperin-bench-" + std::to_string(getpid());
-	BApplication application(signature.c_str());
-	benchmark::Initialize(&argc, argv);
-	benchmark::RunSpecifiedBenchmarks();
-	benchmark::Shutdown();
-	return 0;
-}

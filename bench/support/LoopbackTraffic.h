@@ -1,0 +1,20 @@
+#ifndef _BENCH_LOOPBACK_TRAFFIC_H
+#define _BENCH_LOOPBACK_TRAFFIC_H
+
+#include <support/SupportDefs.h>
+
+// True when loopback is the only network interface: the reception
+// benchmarks run only in a network namespace of their own.
+bool OnlyLoopback();
+
+// Datagrams the kernel has dropped for want of room in a receive buffer,
+// or -1 when that cannot be read.
+int64 ReceiveBufferErrors();
+
+// A UDP socket connected to 127.0.0.1 at port.
+int LoopbackSender(uint16 port);
+
+// The receive buffer the kernel granted socket.
+int GrantedReceiveBuffer(int socket);
+
+#endif
