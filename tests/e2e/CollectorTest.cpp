@@ -14,8 +14,6 @@
 
 #include <csignal>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -27,23 +25,6 @@ using namespace app_host;
 namespace {
 
 const char* kBinary = VESPERIN_BINARY;
-
-
-// Whether some socket of this network namespace has UDP port 514.
-bool
-SyslogPortBound()
-{
-	std::ifstream table("/proc/net/udp");
-	std::string line;
-	while (std::getline(table, line)) {
-		std::istringstream fields(line);
-		std::string slot, local;
-		fields >> slot >> local;
-		if (local.size() > 5 && local.substr(local.size() - 5) == ":0202")
-			return true;
-	}
-	return false;
-}
 
 
 void
@@ -63,22 +44,6 @@ ShortHostName()
 	HeaderSource().HostName(host, sizeof(host));
 	std::string name = host;
 	return name.substr(0, name.find('.'));
-}
-
-
-std::vector<std::string>
-EntriesInFile(const std::string& path)
-{
-	std::string bytes = ReadFile(path);
-	BMessage document;
-	std::vector<std::string> entries;
-	if (document.Unflatten(bytes.data(), bytes.size()) != B_OK)
-		return entries;
-	const void* data;
-	ssize_t size;
-	for (int32 i = 0; document.FindData("SysMsg", B_RAW_TYPE, i, &data, &size) == B_OK; i++)
-		entries.emplace_back(static_cast<const char*>(data), size);
-	return entries;
 }
 
 
@@ -154,7 +119,7 @@ TEST_F(CollectorTest, TheProgramReceivesAndEndsCleanlyOnSigterm)
 	const int kCount = 12;
 	for (int i = 0; i < kCount; i++)
 		Logger("-t e2e -p user.notice", "message " + std::to_string(i));
-	ASSERT_TRUE(WaitFor([&] { return EntriesInFile(settings + "/Quillrec0001").size() == 10; }));
+	ASSERT_TRUE(WaitFor([&] { return LogFileEntries(settings + "/Quillrec0001").size() == 10; }));
 	snooze(200000);
 
 	ASSERT_EQ(kill(program, SIGTERM), 0);
@@ -164,7 +129,7 @@ TEST_F(CollectorTest, TheProgramReceivesAndEndsCleanlyOnSigterm)
 	EXPECT_EQ(WEXITSTATUS(status), 0);
 
 	// Shut-down wrote the whole log and the settings.
-	std::vector<std::string> entries = EntriesInFile(settings + "/Quillrec0001");
+	std::vector<std::string> entries = LogFileEntries(settings + "/Quillrec0001");
 	ASSERT_EQ(entries.size(), static_cast<size_t>(kCount));
 	for (int i = 0; i < kCount; i++) {
 		EXPECT_NE(entries[i].find(" e2e: message " + std::to_string(i)), std::string::npos)

@@ -65,22 +65,6 @@ LogFile(int32 number)
 }
 
 
-std::vector<std::string>
-EntriesIn(const std::string& path)
-{
-	std::string bytes = ReadFile(path);
-	BMessage document;
-	std::vector<std::string> entries;
-	if (document.Unflatten(bytes.data(), bytes.size()) != B_OK)
-		return entries;
-	const void* data;
-	ssize_t size;
-	for (int32 i = 0; document.FindData("SysMsg", B_RAW_TYPE, i, &data, &size) == B_OK; i++)
-		entries.emplace_back(static_cast<const char*>(data), size);
-	return entries;
-}
-
-
 bool
 SaveButtonEnabled(app* application)
 {
@@ -139,7 +123,7 @@ TEST_F(LogDocumentTest, EveryTenthEntryIsWritten)
 
 	application->FlushData();
 	EXPECT_EQ(ReadFile(LogFile(1)), FlattenedDocument(application));
-	EXPECT_EQ(EntriesIn(LogFile(1)), sent);
+	EXPECT_EQ(LogFileEntries(LogFile(1)), sent);
 	EXPECT_FALSE(SaveButtonEnabled(application));
 }
 
@@ -238,7 +222,7 @@ TEST_F(LogDocumentTest, LoadingAStoredLogRebuildsTheList)
 	application->SaveEntry(Datagram(4).c_str());
 	application->FlushData();
 	stored.push_back(Datagram(4));
-	EXPECT_EQ(EntriesIn(LogFile(5)), stored);
+	EXPECT_EQ(LogFileEntries(LogFile(5)), stored);
 }
 
 

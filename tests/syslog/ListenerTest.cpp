@@ -1,10 +1,8 @@
 #include <arpa/inet.h>
 #include <atomic>
 #include <cstdlib>
-#include <fstream>
 #include <functional>
 #include <netinet/in.h>
-#include <sstream>
 #include <string>
 #include <sys/socket.h>
 #include <thread>
@@ -62,23 +60,6 @@ private:
 };
 
 
-// Whether some socket of this network namespace has UDP port 514.
-bool
-SyslogPortBound()
-{
-	std::ifstream table("/proc/net/udp");
-	std::string line;
-	while (std::getline(table, line)) {
-		std::istringstream fields(line);
-		std::string slot, local;
-		fields >> slot >> local;
-		if (local.size() > 5 && local.substr(local.size() - 5) == ":0202")
-			return true;
-	}
-	return false;
-}
-
-
 bool
 WaitFor(const std::function<bool()>& condition)
 {
@@ -124,7 +105,7 @@ protected:
 	void Start()
 	{
 		fApp = new app();
-		ASSERT_TRUE(WaitFor(SyslogPortBound));
+		ASSERT_TRUE(WaitFor(app_host::SyslogPortBound));
 	}
 
 	void WaitForEntries(int32 count)
