@@ -318,11 +318,8 @@ main(int argc, char** argv)
 {
 	int32 count = argc > 1 ? atol(argv[1]) : 100000;
 	double rate = argc > 2 ? atof(argv[2]) : 0;
-	if (!OnlyLoopback()) {
-		fprintf(stderr, "%s: run it in a network namespace of its own: "
-			"scripts/netns-run %s\n", argv[0], argv[0]);
+	if (!InNetworkNamespaceOfItsOwn(argv[0]))
 		return 2;
-	}
 
 	// What the program's listener gets, from a socket opened the same way
 	// before the application starts its own.

@@ -5,6 +5,7 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -13,17 +14,20 @@
 
 
 bool
-OnlyLoopback()
+InNetworkNamespaceOfItsOwn(const char* program)
 {
 	struct if_nameindex* interfaces = if_nameindex();
-	if (interfaces == NULL)
-		return false;
-	bool onlyLoopback = true;
-	for (struct if_nameindex* entry = interfaces; entry->if_index != 0; entry++) {
+	bool onlyLoopback = interfaces != NULL;
+	for (struct if_nameindex* entry = interfaces; onlyLoopback && entry->if_index != 0; entry++) {
 		if (strcmp(entry->if_name, "lo") != 0)
 			onlyLoopback = false;
 	}
-	if_freenameindex(interfaces);
+	if (interfaces != NULL)
+		if_freenameindex(interfaces);
+	if (!onlyLoopback) {
+		fprintf(stderr, "%s: run it in a network namespace of its own: "
+			"scripts/netns-run %s\n", program, program);
+	}
 	return onlyLoopback;
 }
 

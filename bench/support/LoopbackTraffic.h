@@ -3,9 +3,10 @@
 
 #include <support/SupportDefs.h>
 
-// True when loopback is the only network interface: the reception
-// benchmarks run only in a network namespace of their own.
-bool OnlyLoopback();
+// True when loopback is the only network interface, as in a namespace of
+// netns-run; otherwise says on the console how to run program and answers
+// false. The reception benchmarks send nowhere else.
+bool InNetworkNamespaceOfItsOwn(const char* program);
 
 // Datagrams the kernel has dropped for want of room in a receive buffer,
 // or -1 when that cannot be read.

@@ -172,11 +172,8 @@ main(int argc, char** argv)
 	double seconds = argc > 2 ? atof(argv[2]) : 3;
 	int senders = argc > 3 ? atoi(argv[3]) : 4;
 
-	if (!OnlyLoopback()) {
-		fprintf(stderr, "%s: run it in a network namespace of its own: "
-			"scripts/netns-run %s\n", argv[0], argv[0]);
+	if (!InNetworkNamespaceOfItsOwn(argv[0]))
 		return 2;
-	}
 
 	int probe = OpenListeningSocket();
 	if (probe < 0)
