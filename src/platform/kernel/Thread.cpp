@@ -109,12 +109,22 @@ ThreadEntry(void* argument)
 }
 
 
+// The thread of that id while it has not finished, else nullptr. With
+// the kernel's lock held.
+std::shared_ptr<ThreadRecord>
+FindLiveThread(Kernel& kernel, thread_id id)
+{
+	std::shared_ptr<ThreadRecord> record = kernel.FindThread(id);
+	return record != nullptr && !record->fFinished ? record : nullptr;
+}
+
+
 // A live thread made by spawn_thread, or an error for the others.
 status_t
 FindSpawned(Kernel& kernel, thread_id id, std::shared_ptr<ThreadRecord>& record)
 {
-	record = kernel.FindThread(id);
-	if (record == nullptr || record->fFinished)
+	record = FindLiveThread(kernel, id);
+	if (record == nullptr)
 		return B_BAD_THREAD_ID;
 	if (record->fAdopted)
 		return B_NOT_ALLOWED;
@@ -321,8 +331,8 @@ rename_thread(thread_id id, const char* newName)
 
 	Kernel& kernel = Kernel::Default();
 	std::lock_guard<std::mutex> held(kernel.fLock);
-	std::shared_ptr<ThreadRecord> record = kernel.FindThread(id);
-	if (record == nullptr || record->fFinished)
+	std::shared_ptr<ThreadRecord> record = FindLiveThread(kernel, id);
+	if (record == nullptr)
 		return B_BAD_THREAD_ID;
 	record->fName = ThreadName(newName);
 	SetNativeName(record->fPthread, record->fName);
@@ -335,8 +345,8 @@ set_thread_priority(thread_id id, int32 newPriority)
 {
 	Kernel& kernel = Kernel::Default();
 	std::lock_guard<std::mutex> held(kernel.fLock);
-	std::shared_ptr<ThreadRecord> record = kernel.FindThread(id);
-	if (record == nullptr || record->fFinished)
+	std::shared_ptr<ThreadRecord> record = FindLiveThread(kernel, id);
+	if (record == nullptr)
 		return B_BAD_THREAD_ID;
 	int32 previous = record->fPriority;
 	record->fPriority = ClampPriority(newPriority);
@@ -353,8 +363,8 @@ get_thread_info(thread_id id, thread_info* info)
 
 	Kernel& kernel = Kernel::Default();
 	std::lock_guard<std::mutex> held(kernel.fLock);
-	std::shared_ptr<ThreadRecord> record = kernel.FindThread(id);
-	if (record == nullptr || record->fFinished)
+	std::shared_ptr<ThreadRecord> record = FindLiveThread(kernel, id);
+	if (record == nullptr)
 		return B_BAD_THREAD_ID;
 
 	*info = {};
