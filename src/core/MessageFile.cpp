@@ -2,6 +2,9 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <app/Message.h>
 #include <storage/File.h>
@@ -19,11 +22,36 @@ WriteMessageFile(const char* path, const BMessage* message)
 	status_t status = file.InitCheck();
 	if (status == B_OK)
 		status = message->Flatten(&file);
+	if (status == B_OK)
+		status = file.Sync();
 	file.Unset();
 
 	if (status == B_OK && rename(partial, path) != 0)
 		status = status_from_errno(errno);
 	if (status != B_OK)
 		remove(partial);
+	else
+		SyncFolderOf(path);
 	return status;
+}
+
+
+void
+SyncFolderOf(const char* path)
+{
+	char folder[B_PATH_NAME_LENGTH];
+	snprintf(folder, sizeof(folder), "%s", path);
+	char* slash = strrchr(folder, '/');
+	if (slash == NULL)
+		snprintf(folder, sizeof(folder), ".");
+	else if (slash == folder)
+		folder[1] = '\0';
+	else
+		*slash = '\0';
+
+	int fd = open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+	if (fd < 0)
+		return;
+	fsync(fd);
+	close(fd);
 }

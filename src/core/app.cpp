@@ -38,6 +38,9 @@ const type_code kStringsResourceType = 'CSTR';
 // window that can never be locked must not keep the program from ending.
 const int32 kQuitRounds = 1000;
 
+// How long the datagrams still waiting in the socket at shut-down are read.
+const bigtime_t kDrainTime = 1000000;
+
 }	// namespace
 
 
@@ -52,6 +55,7 @@ app::app()
 	fAppConfigView(NULL),
 	fLogConfigView(NULL),
 	fListenerThread(-1),
+	fListening(false),
 	fLogDocument(NULL),
 	fSettings(NULL),
 	fCurrentLogFile(-1),
@@ -61,8 +65,19 @@ app::app()
 	fStoredEntries(0),
 	fFlushedLogFile(-1),
 	fFlushedEntries(-1),
-	fFlushedSize(-1)
+	fFlushedSize(-1),
+	fRingSize(0),
+	fRingSizeTaken(false),
+	fRingPosition(0),
+	fRingPositionSet(false),
+	fWriteFailureSaid(false),
+	fLastSync(0),
+	fSyncPending(false),
+	fOutOfMemory(false)
 {
+	// Before anything in the folder is read or written.
+	_ClaimSettingsFolder();
+
 	fBubbleHelper = new BubbleHelper();
 
 	// A first run has no strings file, so every text would be empty.
@@ -116,6 +131,7 @@ app::app()
 
 	fListenerThread = spawn_thread(messageListener, "MessageListener", B_LOW_PRIORITY, NULL);
 	resume_thread(fListenerThread);
+	fListening = true;
 
 	if (LockMainWindow()) {
 		_ShowListening(true);
@@ -149,6 +165,7 @@ app::MessageReceived(BMessage* message)
 
 		case kMsgResumeListening:
 			resume_thread(fListenerThread);
+			fListening = true;
 			if (LockMainWindow()) {
 				_ShowListening(true);
 				UnlockMainWindow();
@@ -158,6 +175,7 @@ app::MessageReceived(BMessage* message)
 		case kMsgSuspendListening:
 			// The listener stops between two datagrams.
 			suspend_thread(fListenerThread);
+			fListening = false;
 			if (LockMainWindow()) {
 				_ShowListening(false);
 				UnlockMainWindow();
@@ -186,8 +204,14 @@ app::MessageReceived(BMessage* message)
 bool
 app::QuitRequested()
 {
+	// What the socket still holds was sent before the quit; a policy may
+	// change the current log number while it is stored, so this comes
+	// before the settings are saved.
+	if (fListening)
+		DrainListener(fListenerThread, kDrainTime);
 	SaveSettings();
 	FlushData();
+	_SyncLogFile(NULL, true);
 
 	// The main window, the preferences window and whatever else is open.
 	for (int32 round = 0; CountWindows() > 0 && round < kQuitRounds; round++) {
@@ -257,6 +281,23 @@ void
 app::SettingsPath(const char* leaf, char* path, size_t size) const
 {
 	snprintf(path, size, "%s/%s", SettingsFolder(), leaf);
+}
+
+
+// A second program on the same settings folder (another runtime folder
+// keeps single launch from seeing the first) would write its own stale
+// copy of the log over the first one's. It has not read or written
+// anything in the folder yet, so it ends here.
+void
+app::_ClaimSettingsFolder()
+{
+	create_directory(SettingsFolder(), 0777);
+	if (fSettingsLock.Acquire(SettingsFolder(), "Vesperin.lock") != B_BUSY)
+		return;
+	fprintf(stderr, "Vesperin: another Vesperin is already running with the settings folder "
+		"%s; this one ends without touching it\n", SettingsFolder());
+	fflush(stdout);
+	_exit(1);
 }
 
 

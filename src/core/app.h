@@ -1,9 +1,12 @@
 #ifndef _CORE_APP_H
 #define _CORE_APP_H
 
+#include <atomic>
+
 #include <app/Application.h>
 #include <app/Messenger.h>
 #include <core/Commands.h>
+#include <core/FolderLock.h>
 #include <support/String.h>
 #include <support/SupportDefs.h>
 
@@ -89,6 +92,7 @@ public:
 			void			SettingsPath(const char* leaf, char* path, size_t size) const;
 
 private:
+			void			_ClaimSettingsFolder();
 			void			_ReadLanguage();
 			void			_InstallStringsFile();
 			BColumnListView* _EntryList() const;
@@ -104,9 +108,24 @@ private:
 			void			_LogFilePath(int32 number, char* path, size_t size) const;
 			int32			_CountEntries() const;
 			status_t		_AppendToLogFile(const char* path);
+			// FlushData, answering whether the document was written.
+			status_t		_Flush();
+			void			_SyncLogFile(const char* path, bool now);
+			// The size-limit policies of SaveEntry.
+			bool			_LimitExceeded();
+			void			_OverwriteOldest(const char* text);
+			void			_StartOver(const char* text, bool nextNumber);
+			status_t		_AppendEntry(const char* text);
+			void			_RecordLoadedAsFlushed(const char* path, off_t fileSize);
+			void			_SetDamagedLogAside(const char* path, const char* reason);
+			// Says once, on the console and in the window, that memory ran out.
+			void			_OutOfMemory();
+			void			_Notify(const char* text);
 			bool			_PageValueIsOn(BView* page, const char* name);
 			void			_SetPageValue(BView* page, const char* name, bool on);
 
+			// One program a settings folder: held for the whole run.
+			FolderLock		fSettingsLock;
 			BubbleHelper*	fBubbleHelper;		// owned
 			BString			fSettingsFolder;
 			StringsFile*	fStrings;			// owned
@@ -115,6 +134,8 @@ private:
 			AppConfigView*	fAppConfigView;		// owned by fConfigWindow
 			LogConfigView*	fLogConfigView;		// owned by fConfigWindow
 			thread_id		fListenerThread;
+			// Not suspended by the user; changed on the application's thread.
+			bool			fListening;
 			BMessage*		fLogDocument;		// owned
 			BMessage*		fSettings;			// owned
 			int32			fCurrentLogFile;
@@ -135,6 +156,21 @@ private:
 			int32			fFlushedLogFile;
 			int32			fFlushedEntries;
 			off_t			fFlushedSize;
+
+			// The overwrite-oldest ring; once taken it stays for the run.
+			int32			fRingSize;
+			bool			fRingSizeTaken;
+			int64			fRingPosition;
+			bool			fRingPositionSet;
+
+			// A write that failed is said once, until one succeeds again.
+			bool			fWriteFailureSaid;
+			// Appended bytes wait for fdatasync at most this long.
+			bigtime_t		fLastSync;
+			bool			fSyncPending;
+			BString			fSyncPath;
+			// Set when memory ran out: no more rows and entries are added.
+			std::atomic<bool> fOutOfMemory;
 };
 
 #endif

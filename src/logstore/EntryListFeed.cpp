@@ -13,6 +13,7 @@
 #include <prefs/AppConfigView.h>
 
 #include <cstring>
+#include <new>
 
 
 namespace {
@@ -52,6 +53,8 @@ void
 app::AddLine(const char* timestamp, int facility, int severity, const char* origin,
 	const char* process, const char* message)
 {
+	if (fOutOfMemory)
+		return;
 	bool scroll = _ScrollPreference();
 
 	if (!LockMainWindow())
@@ -61,17 +64,28 @@ app::AddLine(const char* timestamp, int facility, int severity, const char* orig
 		return;
 	}
 
-	ZString facilityName = fStrings->FacilityName(facility);
-	ZString severityName = fStrings->SeverityName(severity);
-	BRow* row = new BRow(kRowHeight);
-	row->SetField(new BStringField(TextOrEmpty(timestamp)), 0);
-	row->SetField(new BStringField(ShortName(facilityName)), 1);
-	row->SetField(new BStringField(ShortName(severityName)), 2);
-	row->SetField(new BStringField(TextOrEmpty(origin)), 3);
-	row->SetField(new BStringField(TextOrEmpty(process)), 4);
-	row->SetField(new BStringField(TextOrEmpty(message)), 5);
-
-	fEntryList->AddRow(row, static_cast<BRow*>(NULL));
+	// A row that cannot be made for want of memory is the last one tried:
+	// the program goes on with what it holds.
+	BRow* row = NULL;
+	try {
+		ZString facilityName = fStrings->FacilityName(facility);
+		ZString severityName = fStrings->SeverityName(severity);
+		row = new BRow(kRowHeight);
+		row->SetField(new BStringField(TextOrEmpty(timestamp)), 0);
+		row->SetField(new BStringField(ShortName(facilityName)), 1);
+		row->SetField(new BStringField(ShortName(severityName)), 2);
+		row->SetField(new BStringField(TextOrEmpty(origin)), 3);
+		row->SetField(new BStringField(TextOrEmpty(process)), 4);
+		row->SetField(new BStringField(TextOrEmpty(message)), 5);
+		fEntryList->AddRow(row, static_cast<BRow*>(NULL));
+	} catch (const std::bad_alloc&) {
+	}
+	if (row == NULL || row->List() == NULL) {
+		delete row;
+		UnlockMainWindow();
+		_OutOfMemory();
+		return;
+	}
 	if (scroll)
 		fEntryList->ScrollTo(row);
 

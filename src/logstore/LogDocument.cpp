@@ -1,18 +1,31 @@
 // The log document: every received datagram's normalized text, kept in one
-// message and written as a numbered log file in the settings folder.
+// message and written as a numbered log file in the settings folder, with
+// an optional size limit and its three policies.
 // The document is read and changed only under the preferences window's
-// lock; inside it the main window's lock is taken for the icon bar.
+// lock; inside it the main window's lock is taken for the icon bar and the
+// rows (preferences window first, main window second).
 
 #include <core/app.h>
 
+#include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <exception>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <app/Message.h>
 #include <core/MessageFile.h>
+#include <interface/TextControl.h>
+#include <kernel/OS.h>
+#include <logstore/NoticeWindow.h>
+#include <prefs/LogConfigView.h>
 #include <storage/Entry.h>
 #include <storage/File.h>
 #include <storage/StorageDefs.h>
+#include <support/Errors.h>
 #include <support/TypeConstants.h>
 
 
@@ -21,6 +34,26 @@ namespace {
 const char* kLogPrefix = "Quillrec";
 const char* kEntryField = "SysMsg";
 const int32 kFlushInterval = 10;
+// Appended entries are made durable at most this often (and at shut-down):
+// a flood flushes every tenth datagram, and a sync each time would cost
+// more than the rest of the flush.
+const bigtime_t kSyncInterval = 1000000;
+
+
+// The limit text read as a decimal number of kilobytes, in bytes; text
+// that is not a number reads as 0, and a number too large for the size
+// counts as no smaller than any document.
+int64
+LimitInBytes(const char* text)
+{
+	errno = 0;
+	long long kilobytes = strtoll(text != NULL ? text : "", NULL, 10);
+	if (kilobytes > LLONG_MAX / 1024)
+		return LLONG_MAX;
+	if (kilobytes < LLONG_MIN / 1024)
+		return LLONG_MIN;
+	return kilobytes * 1024;
+}
 
 }	// namespace
 
@@ -32,6 +65,10 @@ app::SaveEntry(const char* text)
 	// neither the document nor the size limit may be touched.
 	if (!LockPreferencesWindow())
 		return;
+	if (fOutOfMemory) {
+		UnlockPreferencesWindow();
+		return;
+	}
 
 	// The button is touched only when it changes, so that a datagram does
 	// not wait for the main window while it redraws.
@@ -41,7 +78,20 @@ app::SaveEntry(const char* text)
 		UnlockMainWindow();
 	}
 
-	if (fLogDocument->AddData(kEntryField, B_RAW_TYPE, text, strlen(text), false) == B_OK) {
+	bool policyApplied = false;
+	if (_LimitExceeded()) {
+		policyApplied = true;
+		if (_PageValueIsOn(fLogConfigView, "logCV_oldentriesfirstRB"))
+			_OverwriteOldest(text);
+		else if (_PageValueIsOn(fLogConfigView, "logCV_createnewfileRB"))
+			_StartOver(text, true);
+		else if (_PageValueIsOn(fLogConfigView, "logCV_overwritelogfileRB"))
+			_StartOver(text, false);
+		else
+			policyApplied = false;
+	}
+
+	if (!policyApplied && _AppendEntry(text) == B_OK) {
 		fStoredEntries++;
 		if (fStoredEntries % kFlushInterval == 0)
 			FlushData();
@@ -54,6 +104,107 @@ app::SaveEntry(const char* text)
 void
 app::FlushData()
 {
+	_Flush();
+}
+
+
+// Call with the preferences window locked.
+bool
+app::_LimitExceeded()
+{
+	if (!_PageValueIsOn(fLogConfigView, "logCV_loglimitCB"))
+		return false;
+	BTextControl* size = dynamic_cast<BTextControl*>(
+		fLogConfigView->FindView("logCV_maxfilesizeTC"));
+	int64 limit = LimitInBytes(size != NULL ? size->Text() : NULL);
+	return static_cast<int64>(fLogDocument->FlattenedSize()) > limit;
+}
+
+
+// Replaces the oldest entry in place; nothing is written. The ring is
+// sized from the document's own entries when the limit is first crossed,
+// not from the list's rows: the row of this datagram is already in the
+// list, so the list's count names one entry more than the document holds
+// and every turn of the ring would lose a datagram. A document without
+// entries cannot be a ring yet (and must not be divided by), so the
+// datagram is appended and the ring is sized at a later crossing. An
+// index that the document no longer holds (it was emptied or replaced
+// since) takes an append, so the ring fills up again instead of losing
+// the datagram.
+// Call with the preferences window locked.
+void
+app::_OverwriteOldest(const char* text)
+{
+	int32 count = _CountEntries();
+	if (!fRingSizeTaken) {
+		if (count == 0) {
+			_AppendEntry(text);
+			return;
+		}
+		fRingSize = count;
+		fRingSizeTaken = true;
+	}
+	if (!fRingPositionSet) {
+		fRingPosition = fRingSize;
+		fRingPositionSet = true;
+	}
+
+	int32 index = static_cast<int32>(fRingPosition % fRingSize);
+	fRingPosition++;
+	if (index >= count) {
+		_AppendEntry(text);
+		return;
+	}
+	status_t status = fLogDocument->ReplaceData(kEntryField, B_RAW_TYPE, index, text,
+		strlen(text));
+	if (status == B_NO_MEMORY)
+		_OutOfMemory();
+	// An entry already written has changed: the next flush writes it all.
+	if (status == B_OK)
+		fFlushedEntries = -1;
+}
+
+
+// The create-new-file (nextNumber) and overwrite-log-file policies: the
+// datagram ends the current file, then the document starts empty in the
+// next numbered file or in the same one. When the current file cannot be
+// written, the document is kept as it is, so that nothing is emptied that
+// is not on disk; a later datagram or flush tries again.
+// Call with the preferences window locked.
+void
+app::_StartOver(const char* text, bool nextNumber)
+{
+	_AppendEntry(text);
+	if (_Flush() != B_OK)
+		return;
+
+	if (nextNumber)
+		fCurrentLogFile++;
+	fLogDocument->MakeEmpty();
+	fFlushedEntries = -1;
+	_Flush();
+
+	if (LockMainWindow()) {
+		_RemoveAllRows();
+		UnlockMainWindow();
+	}
+}
+
+
+// Call with the preferences window locked.
+status_t
+app::_AppendEntry(const char* text)
+{
+	status_t status = fLogDocument->AddData(kEntryField, B_RAW_TYPE, text, strlen(text), false);
+	if (status == B_NO_MEMORY)
+		_OutOfMemory();
+	return status;
+}
+
+
+status_t
+app::_Flush()
+{
 	char path[kLogPathSize];
 	_LogFilePath(fCurrentLogFile, path, sizeof(path));
 
@@ -63,21 +214,35 @@ app::FlushData()
 	}
 
 	if (!LockPreferencesWindow())
-		return;
+		return B_ERROR;
+	bool appended = true;
 	status_t status = _AppendToLogFile(path);
-	if (status != B_OK)
+	if (status != B_OK) {
+		appended = false;
 		status = WriteMessageFile(path, fLogDocument);
+	}
+
 	if (status == B_OK) {
 		fFlushedLogFile = fCurrentLogFile;
 		fFlushedEntries = _CountEntries();
 		fFlushedSize = fLogDocument->FlattenedSize();
+		fWriteFailureSaid = false;
+		if (appended)
+			_SyncLogFile(path, false);
 		if (LockMainWindow()) {
 			_SetIconBarChildEnabled("mainBAR:103", false);
 			fSaveButtonEnabled = false;
 			UnlockMainWindow();
 		}
+	} else if (!fWriteFailureSaid) {
+		// The entries stay in the document, and the save button enabled,
+		// until a later flush gets them written.
+		fprintf(stderr, "Vesperin: the log could not be written to %s: %s; "
+			"it is tried again at the next save\n", path, status_text(status));
+		fWriteFailureSaid = true;
 	}
 	UnlockPreferencesWindow();
+	return status;
 }
 
 
@@ -93,10 +258,14 @@ app::_CountEntries() const
 }
 
 
-// A log file written by the last flush, with only datagrams appended to the
-// document since, takes just the new ones: rewriting a long log every tenth
-// datagram would cost ever more. Anything else, and a file that is gone or
-// no longer matches, answers an error so that the caller writes it whole.
+// A log file written by the last flush (or loaded at start-up), with only
+// datagrams appended to the document since, takes just the new ones:
+// rewriting a long log every tenth datagram would cost ever more, and
+// could not be done at all on a disk without room for a second copy.
+// Anything else, and a file that is gone or no longer matches, answers an
+// error so that the caller writes it whole. A write that fails half-way is
+// cut back, so that the file stays the one recorded and the next flush can
+// append again.
 // Call with the preferences window locked.
 status_t
 app::_AppendToLogFile(const char* path)
@@ -114,9 +283,63 @@ app::_AppendToLogFile(const char* path)
 		status = file.GetSize(&size);
 	if (status == B_OK && size != fFlushedSize)
 		status = B_BAD_DATA;
-	if (status == B_OK)
-		status = fLogDocument->FlattenAppendedItems(&file, 0, fFlushedEntries);
+	if (status != B_OK)
+		return status;
+
+	status = fLogDocument->FlattenAppendedItems(&file, 0, fFlushedEntries);
+	if (status != B_OK && status != B_BAD_DATA)
+		file.SetSize(fFlushedSize);
 	return status;
+}
+
+
+// Appended entries reach the disk within a second of their flush, and at
+// once when now is set (at shut-down). A whole rewrite syncs itself
+// (WriteMessageFile).
+void
+app::_SyncLogFile(const char* path, bool now)
+{
+	if (path != NULL) {
+		fSyncPath = path;
+		fSyncPending = true;
+	}
+	if (!fSyncPending || (!now && system_time() - fLastSync < kSyncInterval))
+		return;
+
+	int fd = open(fSyncPath.String(), O_RDONLY | O_CLOEXEC);
+	if (fd >= 0) {
+		fdatasync(fd);
+		close(fd);
+	}
+	fLastSync = system_time();
+	fSyncPending = false;
+}
+
+
+// Said once: the datagrams that come after it are read and dropped, and
+// what the document holds is still written.
+void
+app::_OutOfMemory()
+{
+	if (fOutOfMemory.exchange(true))
+		return;
+	const char* text = "Vesperin ran out of memory. New messages are no longer added to "
+		"the list or the log; what is stored is kept and written.";
+	fprintf(stderr, "Vesperin: %s\n", text);
+	_Notify(text);
+}
+
+
+// Shown without waiting for the user; a notice that cannot be made (no
+// memory for it) has been said on the console all the same.
+void
+app::_Notify(const char* text)
+{
+	try {
+		NoticeWindow* notice = new NoticeWindow("Vesperin", text);
+		notice->Show();
+	} catch (const std::exception&) {
+	}
 }
 
 

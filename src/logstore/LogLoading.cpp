@@ -1,14 +1,20 @@
 // Loading a stored log file: it becomes the log document and the current
-// log file, and the entry list is rebuilt from its items.
+// log file, and the entry list is rebuilt from its items. The current log
+// file that does not read as a log is never written over: it is set aside
+// under a name of its own and a fresh document takes its number.
 
 #include <core/app.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <sys/stat.h>
 #include <vector>
 
 #include <app/Message.h>
+#include <core/MessageFile.h>
 #include <storage/Entry.h>
 #include <storage/File.h>
 #include <storage/Path.h>
@@ -34,6 +40,26 @@ NumberFromName(const char* name)
 	return static_cast<int32>(strtol(rest.String(), NULL, 10));
 }
 
+
+bool
+SameFile(const char* one, const char* other)
+{
+	struct stat first, second;
+	return stat(one, &first) == 0 && stat(other, &second) == 0
+		&& first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+
+// Why a loaded message cannot be this program's log, or NULL when it can.
+const char*
+DamageOf(const BMessage& document)
+{
+	type_code type;
+	if (document.GetInfo(kEntryField, &type) == B_OK && type != B_RAW_TYPE)
+		return "holds its messages in a field of another type";
+	return NULL;
+}
+
 }	// namespace
 
 
@@ -47,11 +73,16 @@ app::LoadFile(BEntry* entry)
 
 	// Whether or not the file can be read, later flushes go to this number.
 	fCurrentLogFile = NumberFromName(name);
+	char numberedPath[kLogPathSize];
+	_LogFilePath(fCurrentLogFile, numberedPath, sizeof(numberedPath));
+	bool isCurrentLog = SameFile(path.Path(), numberedPath);
 
 	BFile file(entry, B_READ_WRITE);
 	if (file.InitCheck() != B_OK)
 		return;
 	file.Seek(0, SEEK_SET);
+	off_t fileSize = -1;
+	file.GetSize(&fileSize);
 
 	// The items are copied out, so that the parser's rows are added with
 	// the preferences window's lock given up again.
@@ -60,9 +91,10 @@ app::LoadFile(BEntry* entry)
 		return;
 	BMessage loaded;
 	status_t status = loaded.Unflatten(&file);
-	if (status == B_OK) {
+	const char* damage = status != B_OK ? "does not read as a log" : DamageOf(loaded);
+	if (damage == NULL) {
 		*fLogDocument = loaded;
-		fFlushedEntries = -1;
+		_RecordLoadedAsFlushed(isCurrentLog ? numberedPath : NULL, fileSize);
 		const void* data;
 		ssize_t size;
 		for (int32 index = 0; fLogDocument->FindData(kEntryField, B_RAW_TYPE, index, &data,
@@ -74,11 +106,19 @@ app::LoadFile(BEntry* entry)
 				length = kDatagramTextSize;
 			items.emplace_back(static_cast<const char*>(data), static_cast<int32>(length));
 		}
+	} else if (isCurrentLog) {
+		// The next flush would write over it.
+		fLogDocument->MakeEmpty();
+		fFlushedEntries = -1;
 	}
 	UnlockPreferencesWindow();
 	file.Unset();
-	if (status != B_OK)
-		return;
+
+	if (damage != NULL) {
+		if (!isCurrentLog)
+			return;
+		_SetDamagedLogAside(numberedPath, damage);
+	}
 
 	if (LockMainWindow()) {
 		_SetCurrentFileText(path.Path());
@@ -95,6 +135,64 @@ app::LoadFile(BEntry* entry)
 		text[item.Length()] = '\0';
 		AddDatagram(text);
 	}
+}
+
+
+// A file just loaded that is the one later flushes write, and holds
+// exactly what the document would be written as, counts as written: the
+// first flush then only appends to it, so that a large log on a nearly
+// full disk goes on being stored. Anything else is written whole.
+// Call with the preferences window locked.
+void
+app::_RecordLoadedAsFlushed(const char* path, off_t fileSize)
+{
+	fFlushedEntries = -1;
+	if (path == NULL || fileSize != static_cast<off_t>(fLogDocument->FlattenedSize()))
+		return;
+	type_code type;
+	if (fLogDocument->CountNames(B_ANY_TYPE) != 1
+		|| fLogDocument->GetInfo(kEntryField, &type) != B_OK) {
+		return;
+	}
+	fFlushedLogFile = fCurrentLogFile;
+	fFlushedEntries = _CountEntries();
+	fFlushedSize = fileSize;
+}
+
+
+// Renames the damaged log to <name>.damaged-YYYYMMDD-HHMMSS beside it and
+// says so once. Where it cannot be renamed, the log goes on under the
+// next free number instead, so that the damaged file is still not
+// written over.
+void
+app::_SetDamagedLogAside(const char* path, const char* damage)
+{
+	char stamp[32];
+	time_t now = time(NULL);
+	struct tm local;
+	localtime_r(&now, &local);
+	strftime(stamp, sizeof(stamp), "%Y%m%d-%H%M%S", &local);
+
+	char aside[kLogPathSize + 64];
+	snprintf(aside, sizeof(aside), "%s.damaged-%s", path, stamp);
+	for (int copy = 2; BEntry(aside).Exists() && copy < 1000; copy++)
+		snprintf(aside, sizeof(aside), "%s.damaged-%s-%d", path, stamp, copy);
+
+	char text[2 * kLogPathSize + 256];
+	if (rename(path, aside) == 0) {
+		SyncFolderOf(aside);
+		snprintf(text, sizeof(text), "The log %s %s. It has been kept as %s, and a new "
+			"log has been started in its place.", path, damage, aside);
+	} else {
+		int error = errno;
+		fCurrentLogFile = FindNextFreeFileIndex();
+		char next[kLogPathSize];
+		_LogFilePath(fCurrentLogFile, next, sizeof(next));
+		snprintf(text, sizeof(text), "The log %s %s and could not be renamed: %s. It is "
+			"left as it is, and the log goes on in %s.", path, damage, strerror(error), next);
+	}
+	fprintf(stderr, "Vesperin: %s\n", text);
+	_Notify(text);
 }
 
 

@@ -1,6 +1,7 @@
 #include "Listener.h"
 
 #include <arpa/inet.h>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -27,13 +28,22 @@ namespace {
 // otherwise it is cut to that cap.
 const int kReceiveBufferRequest = 32 * 1024 * 1024;
 
+// The running listener's socket, for the drain at shut-down; -1 without.
+std::atomic<int> sListeningSocket(-1);
+
 
 // Closes the socket also when the thread is killed and its stack unwinds,
 // so that a later listener can bind the port again.
 class SocketOwner {
 public:
 	explicit				SocketOwner(int socket) : fSocket(socket) {}
-							~SocketOwner() { if (fSocket >= 0) close(fSocket); }
+							~SocketOwner()
+							{
+								if (fSocket < 0)
+									return;
+								sListeningSocket = -1;
+								close(fSocket);
+							}
 
 			int				Socket() const { return fSocket; }
 
@@ -115,6 +125,42 @@ messageListener(void*)
 	SocketOwner owner(OpenListeningSocket());
 	if (owner.Socket() < 0)
 		return -1;
+	sListeningSocket = owner.Socket();
 
 	ReceiveDatagrams(owner.Socket(), HandleDatagram);
+}
+
+
+void
+DrainListener(thread_id listener, bigtime_t timeout)
+{
+	bigtime_t deadline = system_time() + timeout;
+	if (suspend_thread(listener) != B_OK)
+		return;
+	// The socket is read here only once the listener has stopped, so that
+	// no datagram is taken twice or out of order.
+	thread_info info;
+	while (get_thread_info(listener, &info) == B_OK && info.state != B_THREAD_SUSPENDED) {
+		if (system_time() >= deadline)
+			return;
+		snooze(1000);
+	}
+
+	int socket = sListeningSocket;
+	if (socket < 0)
+		return;
+	char buffer[kReceiveBufferSize];
+	while (system_time() < deadline) {
+		ssize_t received = recvfrom(socket, buffer, kDatagramTextSize, MSG_DONTWAIT, NULL, NULL);
+		if (received < 0 && errno == EINTR)
+			continue;
+		if (received < 0)
+			return;
+		if (received == 0)
+			continue;
+		// The windows close next: the datagram is stored, not shown.
+		buffer[received] = '\0';
+		CheckDatagram(buffer);
+		static_cast<app*>(be_app)->SaveEntry(buffer);
+	}
 }

@@ -23,4 +23,10 @@ typedef void (*datagram_hook)(char* text);
 // between two datagrams; a killed thread unwinds from here.
 [[noreturn]] void ReceiveDatagrams(int socket, datagram_hook hook);
 
+// At shut-down, before the last flush: stops the listener between two
+// datagrams and stores (normalized, without rows) what its socket still
+// holds, for at most timeout microseconds, on the calling thread. The
+// listener stays suspended. Nothing is read when it does not stop in time.
+void DrainListener(thread_id listener, bigtime_t timeout);
+
 #endif

@@ -1,14 +1,7 @@
 // The log document and its log files: storing, writing every tenth entry,
 // loading a stored file, the next free file number.
 
-#include <core/fixture/AppHost.h>
-
-#include <app/Message.h>
-#include <interface/Control.h>
-#include <interface/TextControl.h>
-#include <support/DataIO.h>
-#include <ui/IconBar.h>
-#include <ui/mainWindow.h>
+#include <logstore/LogStoreReading.h>
 
 #include <gtest/gtest.h>
 
@@ -18,76 +11,6 @@
 using namespace app_host;
 
 namespace {
-
-std::string
-Datagram(int32 number)
-{
-	return "<30>Oct 11 22:14:15 gateway su: message " + std::to_string(number);
-}
-
-
-std::string
-Flattened(const BMessage& message)
-{
-	BMallocIO bytes;
-	EXPECT_EQ(message.Flatten(&bytes), B_OK);
-	return std::string(static_cast<const char*>(bytes.Buffer()), bytes.BufferLength());
-}
-
-
-// The log document as Flatten writes it now.
-std::string
-FlattenedDocument(app* application)
-{
-	EXPECT_TRUE(application->LockPreferencesWindow());
-	std::string bytes = Flattened(*application->LogDocument());
-	application->UnlockPreferencesWindow();
-	return bytes;
-}
-
-
-std::string
-LogDocumentOf(const std::vector<std::string>& entries)
-{
-	BMessage document;
-	for (const std::string& entry : entries)
-		document.AddData("SysMsg", B_RAW_TYPE, entry.data(), entry.size(), false);
-	return Flattened(document);
-}
-
-
-std::string
-LogFile(int32 number)
-{
-	char leaf[32];
-	snprintf(leaf, sizeof(leaf), "/Quillrec%4.4d", static_cast<int>(number));
-	return SettingsFolder() + leaf;
-}
-
-
-bool
-SaveButtonEnabled(app* application)
-{
-	EXPECT_TRUE(application->LockMainWindow());
-	BControl* button = dynamic_cast<BControl*>(
-		application->MainWindow()->Bar()->ChildViewAt("mainBAR:103"));
-	bool enabled = button->IsEnabled();
-	application->UnlockMainWindow();
-	return enabled;
-}
-
-
-std::string
-CurrentFileText(app* application)
-{
-	EXPECT_TRUE(application->LockMainWindow());
-	BTextControl* field = dynamic_cast<BTextControl*>(
-		application->MainWindow()->Bar()->ChildViewAt("currentFile"));
-	std::string text = field->Text();
-	application->UnlockMainWindow();
-	return text;
-}
-
 
 class LogDocumentTest : public testing::Test {
 protected:
@@ -104,7 +27,7 @@ TEST_F(LogDocumentTest, EveryTenthEntryIsWritten)
 	EXPECT_FALSE(SaveButtonEnabled(application));
 
 	std::vector<std::string> sent;
-	for (int32 i = 1; i <= 25; i++) {
+	for (int32 i = 1; i <= 35; i++) {
 		sent.push_back(Datagram(i));
 		application->SaveEntry(sent.back().c_str());
 

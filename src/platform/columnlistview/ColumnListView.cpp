@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <new>
 #include <string>
 
 namespace {
@@ -440,7 +441,12 @@ void BColumnListView::AddRow(BRow* row, int32 index, BRow* parent)
 void BColumnListView::_InsertRow(BRow* row, int32 index)
 {
 	row->fSelected = false;
-	fRows->Insert(row, index);
+	// Without memory for it the row is not added (and stays the caller's).
+	try {
+		fRows->Insert(row, index);
+	} catch (const std::bad_alloc&) {
+		return;
+	}
 	_InvalidateRowsFrom(index);
 	_ScheduleScrollBars();
 }

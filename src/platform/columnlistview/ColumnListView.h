@@ -103,6 +103,7 @@ public:
 
 	// Rows. The list takes over the rows added to it. parent must be NULL:
 	// rows have no children here, and a row given a parent is not taken.
+	// Nor is a row that there is no memory to hold; List() tells.
 			void			AddRow(BRow* row, BRow* parent = NULL);
 			// At index (appended when outside), ignoring the sort order. parent
 			// has no default, so that AddRow(row, NULL) means the call above.
