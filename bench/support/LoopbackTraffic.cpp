@@ -33,7 +33,7 @@ InNetworkNamespaceOfItsOwn(const char* program)
 
 
 int64
-ReceiveBufferErrors()
+UdpCounter(const char* wanted)
 {
 	std::ifstream snmp("/proc/net/snmp");
 	std::string names, values;
@@ -43,11 +43,18 @@ ReceiveBufferErrors()
 		std::istringstream nameStream(names), valueStream(values);
 		std::string name, value;
 		while (nameStream >> name && valueStream >> value) {
-			if (name == "RcvbufErrors")
+			if (name == wanted)
 				return atoll(value.c_str());
 		}
 	}
 	return -1;
+}
+
+
+int64
+ReceiveBufferErrors()
+{
+	return UdpCounter("RcvbufErrors");
 }
 
 

@@ -8,6 +8,11 @@
 // false. The reception benchmarks send nowhere else.
 bool InNetworkNamespaceOfItsOwn(const char* program);
 
+// A counter of the namespace's UDP statistics ("InDatagrams": datagrams
+// read by receivers; "RcvbufErrors": dropped for want of room in a receive
+// buffer), or -1 when that cannot be read.
+int64 UdpCounter(const char* name);
+
 // Datagrams the kernel has dropped for want of room in a receive buffer,
 // or -1 when that cannot be read.
 int64 ReceiveBufferErrors();
