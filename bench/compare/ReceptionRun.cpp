@@ -6,10 +6,11 @@
 //	bench_compare_reception NAME RATE COUNT logs FOLDER -- COMMAND...
 //
 // Starts COMMAND, which is to bind UDP port 514, sends it COUNT datagrams
-// of about 120 bytes paced at RATE a second to 127.0.0.1, waits until it
-// has read all it is going to read and its output has stopped growing,
-// stops it with SIGTERM and counts what it stored: the lines of FILE, or
-// the entries of the program's log files in FOLDER. The namespace's UDP
+// of about 120 bytes paced at RATE a second to 127.0.0.1 (one sender
+// thread for every 100,000 a second), waits until it has read all it is
+// going to read and its output has stopped growing, stops it with SIGTERM
+// and counts what it stored: the lines of FILE, or the entries of the
+// program's log files in FOLDER. The namespace's UDP
 // statistics say what the receiver read and what the kernel dropped for
 // want of room in its receive buffer; CPU seconds are the receiver's own
 // (every thread, start-up and shut-down included), and with a DISPLAY
@@ -27,6 +28,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -35,6 +37,8 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "LoopbackTraffic.h"
 #include "StoredCount.h"
@@ -43,6 +47,7 @@
 namespace {
 
 const int kBatch = 32;
+const double kSenderRate = 100000;
 // Reception is over when the counters have not moved for this long.
 const double kQuietSeconds = 3;
 // Output is complete when it has not grown for this long.
@@ -108,10 +113,11 @@ struct Sending {
 };
 
 
-// Paced by the clock: whatever is due goes out at once in batches, so a
+// One sender's share: the numbers first, first + step, ... below count,
+// paced by the clock. Whatever is due goes out at once in batches, so a
 // sender that fell behind catches up instead of slowing the whole run.
-Sending
-Send(double rate, int64 count)
+int64
+SendShare(double rate, int64 first, int64 step, int64 count, double start)
 {
 	int sender = LoopbackSender(514);
 	char texts[kBatch][160];
@@ -119,18 +125,18 @@ Send(double rate, int64 count)
 	struct mmsghdr messages[kBatch];
 	memset(messages, 0, sizeof(messages));
 
-	Sending sending = { 0, 0 };
-	double start = Now();
-	while (sending.sent < count) {
-		int64 due = std::min<int64>(count, int64((Now() - start) * rate) + 1);
-		if (due <= sending.sent)
+	int64 share = (count - first + step - 1) / step;
+	int64 sent = 0;
+	while (sent < share) {
+		int64 due = std::min<int64>(share, int64((Now() - start) * rate) + 1);
+		if (due <= sent)
 			continue;
-		int batch = int(std::min<int64>(kBatch, due - sending.sent));
+		int batch = int(std::min<int64>(kBatch, due - sent));
 		for (int i = 0; i < batch; i++) {
 			int length = snprintf(texts[i], sizeof(texts[i]),
 				"<38>Oct 11 22:14:15 gateway sshd[4211]: Accepted publickey for admin "
 				"from 127.0.0.1 port 52212 ssh2, %s%lld", kSequenceMark,
-				static_cast<long long>(sending.sent + i));
+				static_cast<long long>(first + (sent + i) * step));
 			parts[i].iov_base = texts[i];
 			parts[i].iov_len = size_t(length);
 			messages[i].msg_hdr.msg_iov = &parts[i];
@@ -138,10 +144,34 @@ Send(double rate, int64 count)
 		}
 		int done = sendmmsg(sender, messages, unsigned(batch), 0);
 		if (done > 0)
-			sending.sent += done;
+			sent += done;
+	}
+	close(sender);
+	return sent;
+}
+
+
+// One local sender a kSenderRate datagrams a second or part of it: one
+// thread tops out not far above that on loopback, where it also pays for
+// the delivery into the receiver's queue.
+Sending
+Send(double rate, int64 count)
+{
+	int senders = std::max(1, int(std::ceil(rate / kSenderRate)));
+	std::vector<int64> sent(size_t(senders), 0);
+	std::vector<std::thread> threads;
+	double start = Now();
+	for (int i = 0; i < senders; i++) {
+		threads.emplace_back([&, i] {
+			sent[size_t(i)] = SendShare(rate / senders, i, senders, count, start);
+		});
+	}
+	Sending sending = { 0, 0 };
+	for (int i = 0; i < senders; i++) {
+		threads[size_t(i)].join();
+		sending.sent += sent[size_t(i)];
 	}
 	sending.seconds = Now() - start;
-	close(sender);
 	return sending;
 }
 
