@@ -4,12 +4,15 @@
 
 #include "app.h"
 
+#include <cmath>
+
 #include <app/Message.h>
 #include <bubblehelp/BubbleHelper.h>
 #include <columnlistview/ColumnListView.h>
 #include <config/StringsFile.h>
 #include <core/MessageFile.h>
 #include <interface/Rect.h>
+#include <interface/Screen.h>
 #include <prefs/AppConfigView.h>
 #include <prefs/LogConfigView.h>
 #include <storage/File.h>
@@ -35,6 +38,28 @@ const PageSwitch kPageSwitches[] = {
 	{ "StartMinimized", "appCV_startminimizedCB", false, false },
 };
 
+
+// A stored frame is taken only when a window can be shown with it: finite,
+// at most twice the screen's size, and not more than a screen's width or
+// height away from it, which leaves room for a second monitor beside the
+// first. Anything else (a damaged or hostile file) would make a window
+// that cannot be seen, or one whose image takes gigabytes.
+bool
+FrameFitsTheScreen(BRect frame)
+{
+	BRect screen = BScreen().Frame();
+	float width = screen.Width() + 1;
+	float height = screen.Height() + 1;
+	if (!std::isfinite(frame.left) || !std::isfinite(frame.top)
+		|| !std::isfinite(frame.right) || !std::isfinite(frame.bottom))
+		return false;
+	if (frame.Width() < 0 || frame.Height() < 0
+		|| frame.Width() > 2 * width || frame.Height() > 2 * height)
+		return false;
+	return frame.right >= screen.left - width && frame.left <= screen.right + width
+		&& frame.bottom >= screen.top - height && frame.top <= screen.bottom + height;
+}
+
 }	// namespace
 
 
@@ -46,9 +71,13 @@ app::LoadSettings()
 
 	char path[B_PATH_NAME_LENGTH];
 	SettingsPath(kSettingsLeaf, path, sizeof(path));
-	BFile file(path, B_READ_WRITE | B_CREATE_FILE);
+	// Opened for reading only, so that no empty file is left behind should
+	// the program stop before the completed settings replace it.
+	BFile file(path, B_READ_ONLY);
+	bool writable = file.InitCheck() == B_OK || file.InitCheck() == B_ENTRY_NOT_FOUND;
 	if (file.InitCheck() == B_OK && fSettings->Unflatten(&file) != B_OK)
 		fSettings->MakeEmpty();
+	file.Unset();
 
 	const char* language;
 	fStrings->SetLanguage(fSettings->FindString("Lang", &language) == B_OK
@@ -58,6 +87,9 @@ app::LoadSettings()
 	if (fSettings->FindRect("mainWindow::Frame", &frame) != B_OK) {
 		frame = kDefaultFrame;
 		fSettings->AddRect("mainWindow::Frame", frame);
+	} else if (!FrameFitsTheScreen(frame)) {
+		frame = kDefaultFrame;
+		fSettings->ReplaceRect("mainWindow::Frame", frame);
 	}
 	fMainWindow->ResizeTo(frame.Width(), frame.Height());
 	fMainWindow->MoveTo(frame.left, frame.top);
@@ -65,6 +97,10 @@ app::LoadSettings()
 	if (fSettings->FindInt32("ActiveLog", &fCurrentLogFile) != B_OK) {
 		fCurrentLogFile = 1;
 		fSettings->AddInt32("ActiveLog", fCurrentLogFile);
+	} else if (fCurrentLogFile < 0) {
+		// A negative number would name a file "Quillrec-0005".
+		fCurrentLogFile = 1;
+		fSettings->ReplaceInt32("ActiveLog", fCurrentLogFile);
 	}
 
 	BMessage listState;
@@ -108,7 +144,7 @@ app::LoadSettings()
 		UnlockPreferencesWindow();
 	}
 
-	if (file.InitCheck() == B_OK)
+	if (writable)
 		WriteMessageFile(path, fSettings);
 }
 
@@ -118,8 +154,8 @@ app::SaveSettings()
 {
 	char path[B_PATH_NAME_LENGTH];
 	SettingsPath(kSettingsLeaf, path, sizeof(path));
-	BFile file(path, B_READ_WRITE | B_CREATE_FILE);
-	if (file.InitCheck() != B_OK)
+	BFile file(path, B_READ_ONLY);
+	if (file.InitCheck() != B_OK && file.InitCheck() != B_ENTRY_NOT_FOUND)
 		return;
 
 	if (fSettings == NULL)

@@ -308,7 +308,9 @@ app::_ReadLanguage()
 
 	char path[B_PATH_NAME_LENGTH];
 	SettingsPath("Vesperin.settings", path, sizeof(path));
-	BFile file(path, B_READ_WRITE | B_CREATE_FILE);
+	// Read only: a file made here would stay empty if the program were
+	// stopped before the settings are first written.
+	BFile file(path, B_READ_ONLY);
 	BMessage settings;
 	const char* stored;
 	if (file.InitCheck() == B_OK && settings.Unflatten(&file) == B_OK
