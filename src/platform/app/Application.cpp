@@ -1,4 +1,5 @@
 #include <app/Application.h>
+#include <algorithm>
 
 #include <cstdio>
 #include <cstdlib>
@@ -78,6 +79,7 @@ BApplication::~BApplication()
 {
 	fQuitSignals.reset();
 	fSingleLaunch.reset();
+	_QuitDisownedWindows();
 	// Windows that closed on their own may still be ending; the process
 	// usually exits next, and must not take their last steps from under them.
 	BPrivate::Kernel::Default().JoinEnded();
@@ -327,8 +329,35 @@ void BApplication::_AddWindow(BWindow* window, BLooper* looper)
 void BApplication::_RemoveWindow(BWindow* window)
 {
 	std::lock_guard<std::mutex> guard(fWindowsLock);
-	std::erase_if(fWindows,
+	auto isWindow = [window](const WindowEntry& entry) { return entry.window == window; };
+	std::erase_if(fWindows, isWindow);
+	std::erase_if(fDisownedWindows, isWindow);
+}
+
+
+void BApplication::_DisownWindow(BWindow* window)
+{
+	std::lock_guard<std::mutex> guard(fWindowsLock);
+	auto found = std::find_if(fWindows.begin(), fWindows.end(),
 		[window](const WindowEntry& entry) { return entry.window == window; });
+	if (found == fWindows.end())
+		return;
+	fDisownedWindows.push_back(*found);
+	fWindows.erase(found);
+}
+
+
+void BApplication::_QuitDisownedWindows()
+{
+	std::vector<WindowEntry> windows;
+	{
+		std::lock_guard<std::mutex> guard(fWindowsLock);
+		windows = fDisownedWindows;
+	}
+	for (const WindowEntry& entry : windows) {
+		if (BPrivate::TokenSpace::Default().LockLooper(entry.looper, B_INFINITE_TIMEOUT) == B_OK)
+			entry.looper->Quit();
+	}
 }
 
 

@@ -15,6 +15,7 @@ class BResources;
 class BWindow;
 
 namespace BPrivate {
+class DeskbarShelf;
 class QuitSignals;
 class SingleLaunch;
 }
@@ -69,6 +70,7 @@ public:
 private:
 	friend class BWindow;
 	friend class BRoster;
+	friend class BPrivate::DeskbarShelf;
 
 	struct WindowEntry {
 		BWindow*	window;		// not owned
@@ -79,6 +81,10 @@ private:
 	static	int32			_ThreadEntry(void* application);
 			void			_AddWindow(BWindow* window, BLooper* looper);
 			void			_RemoveWindow(BWindow* window);
+	// Takes a window of the kits (the Deskbar's shelf) out of the
+	// program's window list; it is quit with the application object.
+			void			_DisownWindow(BWindow* window);
+			void			_QuitDisownedWindows();
 			bool			_QuitAllWindows();
 			void			_DispatchArgv(BMessage* message);
 
@@ -89,6 +95,7 @@ private:
 			bool			fQuitBeforeRun;
 	mutable	std::mutex		fWindowsLock;
 			std::vector<WindowEntry> fWindows;
+			std::vector<WindowEntry> fDisownedWindows;
 			std::unique_ptr<BPrivate::SingleLaunch> fSingleLaunch;
 			std::unique_ptr<BPrivate::QuitSignals> fQuitSignals;
 };

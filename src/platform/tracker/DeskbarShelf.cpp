@@ -225,6 +225,9 @@ status_t DeskbarShelf::_EnsureWindow()
 	if (be_app == NULL)
 		return B_NO_INIT;
 	ShelfWindow* window = new ShelfWindow;
+	// The Deskbar is not one of the program's windows: a program that
+	// quits all of its windows still takes its item out itself.
+	be_app->_DisownWindow(window);
 	fWindow = BMessenger(window);
 	// Its thread runs although it is never shown: the items handle their
 	// messages there.
