@@ -7,6 +7,8 @@
 #include <config/StringsFile.h>
 #include <interface/Control.h>
 #include <interface/TextControl.h>
+#include <interface/View.h>
+#include <interface/Window.h>
 #include <kernel/OS.h>
 #include <prefs/AppConfigView.h>
 #include <prefs/ConfigWindow.h>
@@ -18,7 +20,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
+#include <limits>
 #include <string>
+
+#include <sys/inotify.h>
+#include <unistd.h>
 
 using namespace app_host;
 
@@ -105,6 +113,43 @@ Command(uint32 what)
 }
 
 
+// What the files and the Deskbar held when a window closed: a view that
+// notes it as its window goes.
+struct ClosingState {
+	bool closed = false;
+	BPoint storedLeftTop;
+	size_t loggedEntries = 0;
+	bool inDeskbar = false;
+};
+
+
+class ClosingWitness : public BView {
+public:
+	explicit ClosingWitness(ClosingState* state)
+		:
+		BView(BRect(0, 0, 1, 1), "closingWitness", B_FOLLOW_NONE, 0),
+		fState(state)
+	{
+	}
+
+	void DetachedFromWindow() override
+	{
+		fState->closed = true;
+		std::string bytes = ReadFile(SettingsPath());
+		BMessage settings;
+		BRect frame;
+		if (settings.Unflatten(bytes.data(), bytes.size()) == B_OK
+			&& settings.FindRect("mainWindow::Frame", &frame) == B_OK)
+			fState->storedLeftTop = frame.LeftTop();
+		fState->loggedEntries = LogFileEntries(SettingsFolder() + "/Quillrec0001").size();
+		fState->inDeskbar = BDeskbar().HasItem("DBView");
+	}
+
+private:
+	ClosingState* fState;
+};
+
+
 class AppTest : public testing::Test {
 protected:
 	void TearDown() override { Stop(); }
@@ -122,8 +167,13 @@ TEST_F(AppTest, FirstRunInstallsTheShippedStringsFile)
 	ASSERT_FALSE(shipped.empty());
 	EXPECT_EQ(ReadFile(StringsPath()), shipped);
 
-	// Its texts are used from the first start on.
+	// Its texts are used from the first start on. The main window is made
+	// with the program's name as its title, so that alone would not show
+	// it; the preferences window starts with none and the facility names
+	// exist only in the file.
 	EXPECT_STREQ(application->MainWindow()->Title(), "Vesperin");
+	EXPECT_STREQ(application->PreferencesWindow()->Title(), "Preferences");
+	EXPECT_STREQ(application->Strings()->FacilityName(1).String(), "User");
 	EXPECT_STREQ(application->Strings()->Language().String(), "[LANG01]");
 	EXPECT_TRUE(FileExists(SettingsPath()));
 }
@@ -236,6 +286,104 @@ TEST_F(AppTest, StartUpState)
 }
 
 
+TEST_F(AppTest, HostileSettingsFallBackToTheDefaults)
+{
+	const BRect kDefaultFrame(100, 100, 450, 300);
+	const float kNaN = std::numeric_limits<float>::quiet_NaN();
+	const float kInfinity = std::numeric_limits<float>::infinity();
+	const struct {
+		const char* name;
+		BRect stored;
+		BRect expected;
+	} kFrames[] = {
+		{ "a NaN", BRect(kNaN, 100, 450, 300), kDefaultFrame },
+		{ "an infinity", BRect(100, 100, kInfinity, 300), kDefaultFrame },
+		{ "gigapixels", BRect(0, 0, 1e9, 1e9), kDefaultFrame },
+		{ "far off the screen", BRect(1e7, 1e7, 1e7 + 350, 1e7 + 200), kDefaultFrame },
+		{ "right of left", BRect(450, 300, 100, 100), kDefaultFrame },
+		{ "on the screen", BRect(60, 80, 500, 400), BRect(60, 80, 500, 400) },
+		{ "partly off the screen", BRect(-200, -50, 150, 150), BRect(-200, -50, 150, 150) },
+	};
+
+	for (const auto& testCase : kFrames) {
+		SCOPED_TRACE(testCase.name);
+		app* application = Start([&](const std::string& folder) {
+			BMessage settings;
+			settings.AddRect("mainWindow::Frame", testCase.stored);
+			settings.AddInt32("ActiveLog", -5);
+			// Column 0's width is not a number, column 5's lies far past its widest.
+			BMessage listState;
+			for (int32 id = 0; id < 6; id++) {
+				listState.AddInt32("ID", id);
+				listState.AddFloat("width", id == 0 ? kNaN : id == 5 ? 1e9 : 120);
+				listState.AddBool("visible", true);
+			}
+			settings.AddMessage("ListState", &listState);
+			WriteSettings(folder, settings);
+		});
+		ASSERT_NE(application, nullptr);
+
+		EXPECT_EQ(application->MainWindow()->Frame(), testCase.expected);
+		EXPECT_EQ(application->CurrentLogFile(), 1);
+		ASSERT_TRUE(application->LockMainWindow());
+		BColumnListView* list = EntryList(application);
+		EXPECT_EQ(list->ColumnAt(0)->Width(), 100);
+		EXPECT_EQ(list->ColumnAt(5)->Width(), 4200);
+		application->UnlockMainWindow();
+
+		// The file written back at start-up holds what was taken.
+		BMessage written = ReadSettings();
+		BRect frame;
+		int32 activeLog = 0;
+		EXPECT_EQ(written.FindRect("mainWindow::Frame", &frame), B_OK);
+		EXPECT_EQ(frame, testCase.expected);
+		EXPECT_EQ(written.FindInt32("ActiveLog", &activeLog), B_OK);
+		EXPECT_EQ(activeLog, 1);
+
+		Stop();
+		EXPECT_TRUE(FileExists(SettingsFolder() + "/Quillrec0001"));
+		EXPECT_FALSE(FileExists(SettingsFolder() + "/Quillrec-0005"));
+	}
+}
+
+
+// A settings file created empty and filled later is left empty by a
+// program stopped in between, so the file may only ever appear whole:
+// moved into place, never created under its own name.
+TEST_F(AppTest, TheSettingsFileAppearsOnlyWhole)
+{
+	int watch = -1;
+	app* application = Start([&](const std::string& folder) {
+		std::string settingsFolder = folder + "/Oakhollow/Vesperin";
+		WriteFile(settingsFolder + "/Vesperin.strings", kOwnStrings);
+		watch = inotify_init1(IN_NONBLOCK);
+		ASSERT_GE(watch, 0);
+		ASSERT_GE(inotify_add_watch(watch, settingsFolder.c_str(), IN_CREATE | IN_MOVED_TO), 0);
+	});
+	ASSERT_NE(application, nullptr);
+	Stop();
+
+	int created = 0;
+	int movedIn = 0;
+	alignas(struct inotify_event) char buffer[16384];
+	ssize_t length;
+	while ((length = read(watch, buffer, sizeof(buffer))) > 0) {
+		for (char* at = buffer; at < buffer + length;) {
+			const struct inotify_event* event = reinterpret_cast<struct inotify_event*>(at);
+			if (event->len > 0 && strcmp(event->name, "Vesperin.settings") == 0) {
+				created += (event->mask & IN_CREATE) != 0;
+				movedIn += (event->mask & IN_MOVED_TO) != 0;
+			}
+			at += sizeof(struct inotify_event) + event->len;
+		}
+	}
+	close(watch);
+	EXPECT_EQ(created, 0);
+	// Written at start-up and at shut-down.
+	EXPECT_EQ(movedIn, 2);
+}
+
+
 TEST_F(AppTest, StartMinimized)
 {
 	app* application = Start([](const std::string& folder) {
@@ -296,16 +444,37 @@ TEST_F(AppTest, QuitSavesTheSettingsAndTheLogAndClosesEveryWindow)
 		->SetText("64");
 	application->UnlockPreferencesWindow();
 
-	// Every window goes, also one the program does not keep.
+	// One entry waits to be written.
+	application->SaveEntry("<13>Jan  5 09:03:07 alpha backup: nightly run");
+
+	// Every window goes, also one the program does not keep. Each notes
+	// what had been written, and whether the Deskbar item was still there,
+	// when it closed.
 	BWindow* other = new BWindow(BRect(50, 50, 150, 150), "other", B_TITLED_WINDOW, 0);
+	BWindow* windows[] = { application->MainWindow(), application->PreferencesWindow(), other };
+	ClosingState closing[std::size(windows)];
+	std::vector<BMessenger> messengers;
+	for (size_t i = 0; i < std::size(windows); i++) {
+		ASSERT_TRUE(windows[i]->Lock());
+		windows[i]->AddChild(new ClosingWitness(&closing[i]));
+		windows[i]->Unlock();
+		messengers.push_back(BMessenger(windows[i]));
+	}
 	other->Show();
-	BMessenger windows[] = { BMessenger(application->MainWindow()),
-		BMessenger(application->PreferencesWindow()), BMessenger(other) };
 
-	Stop();
+	bool itemLeftAfterQuit = true;
+	Stop([&] { itemLeftAfterQuit = BDeskbar().HasItem("DBView"); });
 
-	for (const BMessenger& window : windows)
-		EXPECT_FALSE(window.IsValid());
+	for (size_t i = 0; i < std::size(windows); i++) {
+		SCOPED_TRACE(i);
+		EXPECT_FALSE(messengers[i].IsValid());
+		ASSERT_TRUE(closing[i].closed);
+		// Saved and written before any window closed; the item taken out after.
+		EXPECT_EQ(closing[i].storedLeftTop, BPoint(140, 120));
+		EXPECT_EQ(closing[i].loggedEntries, 1u);
+		EXPECT_TRUE(closing[i].inDeskbar);
+	}
+	EXPECT_FALSE(itemLeftAfterQuit);
 
 	BMessage settings = ReadSettings();
 	const char* language;
@@ -323,5 +492,5 @@ TEST_F(AppTest, QuitSavesTheSettingsAndTheLogAndClosesEveryWindow)
 	EXPECT_TRUE(settings.HasBool("Radio01"));
 
 	// The log document went to the current log file.
-	EXPECT_TRUE(FileExists(SettingsFolder() + "/Quillrec0001"));
+	EXPECT_EQ(LogFileEntries(SettingsFolder() + "/Quillrec0001").size(), 1u);
 }

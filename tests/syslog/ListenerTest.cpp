@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <functional>
 #include <netinet/in.h>
+#include <poll.h>
 #include <string>
 #include <sys/socket.h>
 #include <thread>
@@ -150,6 +151,10 @@ protected:
 	{
 		ListenerTest::SetUp();
 		fHolder = socket(AF_INET, SOCK_DGRAM, 0);
+		// As syslog daemons do: a listener that asked for the same would
+		// share the port and take its traffic.
+		int on = 1;
+		ASSERT_EQ(setsockopt(fHolder, SOL_SOCKET, SO_REUSEADDR, &on, sizeof(on)), 0);
 		struct sockaddr_in address = SyslogAddress();
 		address.sin_addr.s_addr = htonl(INADDR_ANY);
 		ASSERT_EQ(bind(fHolder, reinterpret_cast<struct sockaddr*>(&address), sizeof(address)), 0);
@@ -314,6 +319,17 @@ TEST_F(PortTakenTest, BindFailureIsReportedAndTheProgramRunsOn)
 {
 	testing::internal::CaptureStderr();
 	Start();
+
+	// A datagram for the port reaches the program holding it, and no row.
+	Sender().Send("<13>Jan 15 10:00:00 gw x: for the other program");
+	struct pollfd holder = { fHolder, POLLIN, 0 };
+	char received[1025];
+	bool holderGotIt = poll(&holder, 1, 5000) == 1
+		&& recv(fHolder, received, sizeof(received), 0) > 0;
+	EXPECT_TRUE(holderGotIt);
+	ASSERT_EQ(CountRows(), 0);
+	EXPECT_EQ(CountEntries(), 0);
+
 	status_t exitValue = B_OK;
 	ASSERT_EQ(wait_for_thread(fApp->ListenerThread(), &exitValue), B_OK);
 	std::string console = testing::internal::GetCapturedStderr();
@@ -324,6 +340,9 @@ TEST_F(PortTakenTest, BindFailureIsReportedAndTheProgramRunsOn)
 	// Commands for the ended listener change nothing.
 	Command(kMsgSuspendListening);
 	Command(kMsgResumeListening);
+	Sender().Send("<13>Jan 15 10:00:01 gw x: once more");
+	ASSERT_EQ(poll(&holder, 1, 5000), 1);
+	EXPECT_EQ(CountRows(), 0);
 	EXPECT_EQ(CountEntries(), 0);
 }
 
