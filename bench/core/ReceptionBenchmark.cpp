@@ -44,6 +44,7 @@
 #include <interface/View.h>
 #include <kernel/OS.h>
 #include <syslog/DatagramFields.h>
+#include <syslog/HeaderSource.h>
 #include <syslog/Listener.h>
 #include <syslog/Normalization.h>
 #include <syslog/SyslogDefs.h>
@@ -132,10 +133,10 @@ Send(uint16 port, int32 count, double rate)
 
 // The listener's path without the row.
 void
-StoreWithoutRow(char* text)
+StoreWithoutRow(char* text, const struct sockaddr* sender)
 {
 	DatagramFields fields;
-	CheckDatagram(text);
+	CheckDatagram(text, HeaderSource(sender));
 	CutDatagram(text, &fields);
 	sApp->SaveEntry(text);
 	sReceived.fetch_add(1, std::memory_order_relaxed);

@@ -21,6 +21,7 @@
 
 #include <kernel/OS.h>
 #include <syslog/DatagramFields.h>
+#include <syslog/HeaderSource.h>
 #include <syslog/Listener.h>
 #include <syslog/Normalization.h>
 #include <syslog/SyslogDefs.h>
@@ -42,10 +43,10 @@ std::atomic<int64> sReceived(0);
 
 
 void
-CountDatagram(char* text)
+CountDatagram(char* text, const struct sockaddr* sender)
 {
 	DatagramFields fields;
-	CheckDatagram(text);
+	CheckDatagram(text, HeaderSource(sender));
 	CutDatagram(text, &fields);
 	sReceived.fetch_add(1, std::memory_order_relaxed);
 }

@@ -1,22 +1,31 @@
-// Arbitrary datagrams through normalization and field cutting: the result
-// must always be a text the parser can cut at its fixed positions.
+// Arbitrary datagrams, from this machine or a remote sender, through
+// normalization and field cutting: the result must always be a text the
+// parser can cut at its fixed positions.
 
+#include <arpa/inet.h>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <netinet/in.h>
 
 #include <syslog/DatagramFields.h>
 #include <syslog/DatagramText.h>
 #include <syslog/Normalization.h>
 #include <syslog/SyslogDefs.h>
+#include <syslog/Utf8.h>
 
 
 namespace {
 
 class FuzzHeaderSource : public HeaderSource {
 public:
-	explicit				FuzzHeaderSource(bool longHost) : fLongHost(longHost) {}
+							FuzzHeaderSource(bool longHost, const struct sockaddr* sender)
+								:
+								HeaderSource(sender),
+								fLongHost(longHost)
+							{
+							}
 
 	virtual	void			LocalTime(struct tm* time) const
 							{
@@ -28,7 +37,12 @@ public:
 								time->tm_sec = 59;
 							}
 
-	virtual	void			HostName(char* host, size_t size) const
+	virtual	void			LocalTimeAt(time_t when, struct tm* time) const
+							{
+								gmtime_r(&when, time);
+							}
+
+	virtual	void			LocalHostName(char* host, size_t size) const
 							{
 								size_t length = fLongHost ? size - 1 : 5;
 								memset(host, 'h', length);
@@ -69,7 +83,13 @@ LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
 	if (size > kDatagramTextSize)
 		size = kDatagramTextSize;
-	FuzzHeaderSource source(size > 0 && (data[0] & 1) != 0);
+	// A remote IPv6 sender has the longest address text in its place.
+	struct sockaddr_in6 remote = {};
+	remote.sin6_family = AF_INET6;
+	inet_pton(AF_INET6, "2001:db8:ffff:ffff:ffff:ffff:ffff:ffff", &remote.sin6_addr);
+	bool fromRemote = size > 0 && (data[0] & 2) != 0;
+	FuzzHeaderSource source(size > 0 && (data[0] & 1) != 0,
+		fromRemote ? reinterpret_cast<const struct sockaddr*>(&remote) : NULL);
 
 	// Stale bytes must make no difference.
 	std::unique_ptr<char[]> text = Receive(data, size, '0');
@@ -80,6 +100,9 @@ LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
 	size_t length = strlen(text.get());
 	Check(length <= kDatagramTextSize);
+	// A text cut at the limit ends at a whole character.
+	if (length == kDatagramTextSize)
+		Check(Utf8CharacterBoundary(text.get(), length) == length);
 
 	// A priority part, and a valid timestamp behind it.
 	DatagramText normalized(text.get());

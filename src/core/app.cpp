@@ -44,7 +44,7 @@ const bigtime_t kDrainTime = 1000000;
 }	// namespace
 
 
-app::app()
+app::app(unsigned short port)
 	:
 	BApplication(kSignature),
 	fBubbleHelper(NULL),
@@ -55,6 +55,7 @@ app::app()
 	fAppConfigView(NULL),
 	fLogConfigView(NULL),
 	fListenerThread(-1),
+	fListeningPort(port),
 	fListening(false),
 	fLogDocument(NULL),
 	fSettings(NULL),
@@ -129,7 +130,8 @@ app::app()
 	fConfigWindow->Hide();
 	fConfigWindow->Show();
 
-	fListenerThread = spawn_thread(messageListener, "MessageListener", B_LOW_PRIORITY, NULL);
+	fListenerThread = spawn_thread(messageListener, "MessageListener", B_LOW_PRIORITY,
+		&fListeningPort);
 	resume_thread(fListenerThread);
 	fListening = true;
 

@@ -9,6 +9,7 @@
 #include <core/FolderLock.h>
 #include <support/String.h>
 #include <support/SupportDefs.h>
+#include <syslog/SyslogDefs.h>
 
 class AppConfigView;
 class BColumnListView;
@@ -43,7 +44,8 @@ const size_t kLogPathSize = 2048;
 // gone.
 class app : public BApplication {
 public:
-							app();
+	// The listener receives on port (514 unless the command line chose).
+	explicit				app(unsigned short port = kSyslogPort);
 	virtual					~app();
 
 	virtual	void			MessageReceived(BMessage* message);
@@ -134,6 +136,7 @@ private:
 			AppConfigView*	fAppConfigView;		// owned by fConfigWindow
 			LogConfigView*	fLogConfigView;		// owned by fConfigWindow
 			thread_id		fListenerThread;
+			unsigned short	fListeningPort;		// read by the listener thread
 			// Not suspended by the user; changed on the application's thread.
 			bool			fListening;
 			BMessage*		fLogDocument;		// owned

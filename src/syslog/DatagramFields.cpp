@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include <syslog/DatagramText.h>
+#include <syslog/Utf8.h>
 
 
 namespace {
@@ -106,5 +107,15 @@ CutDatagram(const char* source, DatagramFields* fields)
 	}
 	CopyRange(fields->process, text, processStart, j < length ? j : length);
 
-	CopyRange(fields->message, text, j + 1, length);
+	// A multi-byte character that ends the process goes whole, so that the
+	// message never starts inside a character.
+	size_t messageStart = j + 1;
+	if (j < length) {
+		size_t characterEnd = j + Utf8SequenceLength(source[j]);
+		while (messageStart < characterEnd && messageStart < length
+			&& IsUtf8Continuation(source[messageStart])) {
+			messageStart++;
+		}
+	}
+	CopyRange(fields->message, text, messageStart, length);
 }

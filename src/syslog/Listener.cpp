@@ -11,9 +11,9 @@
 
 #include <core/app.h>
 #include <kernel/OS.h>
+#include <syslog/HeaderSource.h>
 #include <syslog/Normalization.h>
 #include <syslog/Parser.h>
-#include <syslog/SyslogDefs.h>
 
 
 namespace {
@@ -64,39 +64,70 @@ EnlargeReceiveBuffer(int socket)
 }
 
 
-void
-HandleDatagram(char* text)
+// One socket for IPv6 and, through mapped addresses, IPv4; -1 where the
+// system has no IPv6 or the port cannot be had this way.
+int
+OpenDualStackSocket(unsigned short port)
 {
-	CheckDatagram(text);
-	AddDatagram(text);
-	static_cast<app*>(be_app)->SaveEntry(text);
+	int listening = socket(AF_INET6, SOCK_DGRAM | SOCK_CLOEXEC, IPPROTO_UDP);
+	if (listening < 0)
+		return -1;
+
+	int v6Only = 0;
+	struct sockaddr_in6 address;
+	memset(&address, 0, sizeof(address));
+	address.sin6_family = AF_INET6;
+	address.sin6_port = htons(port);
+	address.sin6_addr = in6addr_any;
+	if (setsockopt(listening, IPPROTO_IPV6, IPV6_V6ONLY, &v6Only, sizeof(v6Only)) != 0
+		|| bind(listening, reinterpret_cast<struct sockaddr*>(&address), sizeof(address)) != 0) {
+		close(listening);
+		return -1;
+	}
+	return listening;
+}
+
+
+int
+OpenIPv4Socket(unsigned short port)
+{
+	int listening = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, IPPROTO_UDP);
+	if (listening < 0) {
+		int error = errno;
+		fprintf(stderr, "Vesperin:socket(): %s\n", strerror(error));
+		errno = error;
+		return -1;
+	}
+
+	struct sockaddr_in address;
+	memset(&address, 0, sizeof(address));
+	address.sin_family = AF_INET;
+	address.sin_port = htons(port);
+	address.sin_addr.s_addr = inet_addr("0.0.0.0");
+	if (bind(listening, reinterpret_cast<struct sockaddr*>(&address), sizeof(address)) < 0) {
+		int error = errno;
+		close(listening);
+		fprintf(stderr, "Vesperin:bind(): %s\n", strerror(error));
+		errno = error;
+		return -1;
+	}
+	return listening;
 }
 
 }	// namespace
 
 
 int
-OpenListeningSocket()
+OpenListeningSocket(unsigned short port)
 {
-	int listening = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, IPPROTO_UDP);
-	if (listening < 0) {
-		fprintf(stderr, "Vesperin:socket(): %s\n", strerror(errno));
-		return -1;
-	}
-
-	EnlargeReceiveBuffer(listening);
-
-	struct sockaddr_in address;
-	memset(&address, 0, sizeof(address));
-	address.sin_family = AF_INET;
-	address.sin_port = htons(kSyslogPort);
-	address.sin_addr.s_addr = inet_addr("0.0.0.0");
-	if (bind(listening, reinterpret_cast<struct sockaddr*>(&address), sizeof(address)) < 0) {
-		int error = errno;
-		close(listening);
-		fprintf(stderr, "Vesperin:bind(): %s\n", strerror(error));
-		return -1;
-	}
+	// Whatever stops the dual-stack socket (no IPv6, the port taken, no
+	// right to it) is tried again on IPv4 alone, which reports it as the
+	// program always has.
+	int listening = OpenDualStackSocket(port);
+	if (listening < 0)
+		listening = OpenIPv4Socket(port);
+	if (listening >= 0)
+		EnlargeReceiveBuffer(listening);
 	return listening;
 }
 
@@ -105,28 +136,43 @@ void
 ReceiveDatagrams(int socket, datagram_hook hook)
 {
 	char buffer[kReceiveBufferSize];
+	struct sockaddr_storage sender;
 	for (;;) {
 		thread_safe_point();
 
 		// A suspend or kill request ends a waiting recvfrom with EINTR.
-		ssize_t received = recvfrom(socket, buffer, kDatagramTextSize, 0, NULL, NULL);
+		socklen_t senderLength = sizeof(sender);
+		ssize_t received = recvfrom(socket, buffer, kDatagramTextSize, 0,
+			reinterpret_cast<struct sockaddr*>(&sender), &senderLength);
 		if (received < 1)
 			continue;
 
 		buffer[received] = '\0';
-		hook(buffer);
+		hook(buffer, senderLength > 0 ? reinterpret_cast<struct sockaddr*>(&sender) : NULL);
 	}
 }
 
 
-int32
-messageListener(void*)
+void
+HandleDatagram(char* text, const struct sockaddr* sender)
 {
-	SocketOwner owner(OpenListeningSocket());
+	CheckDatagram(text, HeaderSource(sender));
+	AddDatagram(text);
+	static_cast<app*>(be_app)->SaveEntry(text);
+}
+
+
+int32
+messageListener(void* data)
+{
+	unsigned short port = data != NULL ? *static_cast<const unsigned short*>(data) : kSyslogPort;
+	SocketOwner owner(OpenListeningSocket(port));
 	if (owner.Socket() < 0)
 		return -1;
 	sListeningSocket = owner.Socket();
 
+	printf("Vesperin: receiving on UDP port %u\n", port);
+	fflush(stdout);
 	ReceiveDatagrams(owner.Socket(), HandleDatagram);
 }
 
@@ -150,8 +196,11 @@ DrainListener(thread_id listener, bigtime_t timeout)
 	if (socket < 0)
 		return;
 	char buffer[kReceiveBufferSize];
+	struct sockaddr_storage sender;
 	while (system_time() < deadline) {
-		ssize_t received = recvfrom(socket, buffer, kDatagramTextSize, MSG_DONTWAIT, NULL, NULL);
+		socklen_t senderLength = sizeof(sender);
+		ssize_t received = recvfrom(socket, buffer, kDatagramTextSize, MSG_DONTWAIT,
+			reinterpret_cast<struct sockaddr*>(&sender), &senderLength);
 		if (received < 0 && errno == EINTR)
 			continue;
 		if (received < 0)
@@ -160,7 +209,8 @@ DrainListener(thread_id listener, bigtime_t timeout)
 			continue;
 		// The windows close next: the datagram is stored, not shown.
 		buffer[received] = '\0';
-		CheckDatagram(buffer);
+		CheckDatagram(buffer, HeaderSource(senderLength > 0
+			? reinterpret_cast<struct sockaddr*>(&sender) : NULL));
 		static_cast<app*>(be_app)->SaveEntry(buffer);
 	}
 }

@@ -2,26 +2,39 @@
 #define _SYSLOG_LISTENER_H
 
 #include <support/SupportDefs.h>
+#include <syslog/SyslogDefs.h>
+
+struct sockaddr;
 
 // The thread function of "MessageListener": receives syslog datagrams on
-// UDP port 514 of every IPv4 interface and runs each through normalization,
-// the parser and SaveEntry before it reads the next. Answers -1 when the
-// socket cannot be opened or bound; otherwise it runs until it is killed.
+// a UDP port of every IPv4 and IPv6 interface and runs each through
+// normalization, the parser and SaveEntry before it reads the next. data
+// points to the port (an unsigned short that outlives the thread); NULL
+// means 514. Answers -1 when the socket cannot be opened or bound;
+// otherwise it runs until it is killed.
 int32 messageListener(void* data);
 
-// The listening socket, bound to 0.0.0.0:514 with a receive buffer that
-// holds a flood of tens of thousands of datagrams while the list catches
-// up (where the kernel grants it; see Listener.cpp). Prints the console
-// message and answers -1 when it cannot be opened or bound.
-int OpenListeningSocket();
+// The listening socket on port of every interface: one dual-stack IPv6
+// socket where the system has IPv6, otherwise IPv4 alone; with a receive
+// buffer that holds a flood of tens of thousands of datagrams while the
+// list catches up (where the kernel grants it; see Listener.cpp). Prints
+// the console message and answers -1, with errno telling why, when it
+// cannot be opened or bound.
+int OpenListeningSocket(unsigned short port = kSyslogPort);
 
-typedef void (*datagram_hook)(char* text);
+// sender: the address the datagram came from, NULL when not known.
+typedef void (*datagram_hook)(char* text, const struct sockaddr* sender);
 
 // Receives on the socket for ever, one datagram at a time, and hands each
 // to the hook as a NUL-terminated text in a buffer of kReceiveBufferSize
-// bytes, which the hook may rewrite. Suspension and kill take effect only
-// between two datagrams; a killed thread unwinds from here.
+// bytes, which the hook may rewrite, with the address it came from.
+// Suspension and kill take effect only between two datagrams; a killed
+// thread unwinds from here.
 [[noreturn]] void ReceiveDatagrams(int socket, datagram_hook hook);
+
+// The reception chain for one datagram: normalization (naming sender where
+// a header is inserted), the row, the stored entry.
+void HandleDatagram(char* text, const struct sockaddr* sender);
 
 // At shut-down, before the last flush: stops the listener between two
 // datagrams and stores (normalized, without rows) what its socket still

@@ -1,19 +1,16 @@
 #include "Normalization.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 
 #include <syslog/DatagramText.h>
+#include <syslog/HeaderRewrite.h>
+#include <syslog/Stamp.h>
 #include <syslog/SyslogDefs.h>
+#include <syslog/Utf8.h>
 
 
 namespace {
-
-const char* const kMonths[12] = {
-	"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-	"Jul", "Aug", "Sep", "Oct", "Nov", "Dec"
-};
 
 // Priority part, timestamp with its blank, a host name of up to 127
 // characters, its blank and "0:" fit with room to spare.
@@ -26,7 +23,7 @@ IsMonth(const DatagramText& text, size_t index)
 {
 	if (text.PieceEnd(index, 3) != index + 3)
 		return false;
-	for (const char* month : kMonths) {
+	for (const char* month : kMonthNames) {
 		if (memcmp(text.Text() + index, month, 3) == 0)
 			return true;
 	}
@@ -51,12 +48,16 @@ FormatStamp(char* header, size_t size, const HeaderSource& source)
 	char host[kHostNameSize];
 	source.HostName(host, sizeof(host));
 
-	// A leap second would give a header that fails its own test.
-	int second = std::min(now.tm_sec, 59);
-	int written = snprintf(header, size, "%s %s%d %2.2d:%2.2d:%2.2d %s 0:",
-		kMonths[now.tm_mon], now.tm_mday < 10 ? " " : "", now.tm_mday,
-		now.tm_hour, now.tm_min, second, host);
-	return std::min(static_cast<size_t>(std::max(written, 0)), size - 1);
+	size_t hostLength = strlen(host);
+	if (kStampLength + hostLength + 4 >= size)
+		hostLength = size - kStampLength - 5;
+	WriteStamp(header, now);
+	char* end = header + kStampLength;
+	*end++ = ' ';
+	memcpy(end, host, hostLength);
+	end += hostLength;
+	memcpy(end, " 0:", 4);
+	return end + 3 - header;
 }
 
 
@@ -70,7 +71,22 @@ PrependHeader(char* text, const char* header, size_t headerLength)
 	size_t total = std::min(headerLength + length, kDatagramTextSize);
 	memmove(text + headerLength, text, total - headerLength);
 	memcpy(text, header, headerLength);
+	if (total == kDatagramTextSize)
+		total = std::max(Utf8CharacterBoundary(text, total), headerLength);
 	text[total] = '\0';
+}
+
+
+// A text that fills the limit may have been cut there (by recvfrom, or by
+// a header in front of it), so it ends at its last whole character; the
+// same text normalized again then stays as it is.
+void
+CutToLimit(char* text)
+{
+	size_t length = strnlen(text, kReceiveBufferSize);
+	if (length < kDatagramTextSize)
+		return;
+	text[Utf8CharacterBoundary(text, kDatagramTextSize)] = '\0';
 }
 
 }	// namespace
@@ -98,8 +114,7 @@ HasTimestamp(const DatagramText& text, size_t m)
 void
 CheckDatagram(char* text, const HeaderSource& source)
 {
-	if (strnlen(text, kReceiveBufferSize) > kDatagramTextSize)
-		text[kDatagramTextSize] = '\0';
+	CutToLimit(text);
 
 	DatagramText datagram(text);
 	if (datagram.At(0) != '<'
@@ -108,8 +123,12 @@ CheckDatagram(char* text, const HeaderSource& source)
 		return;
 	}
 
-	if (!HasTimestamp(datagram, datagram.TimestampIndex()))
-		InsertTIMESTAMP(text, source);
+	size_t m = datagram.TimestampIndex();
+	if (HasTimestamp(datagram, m))
+		return;
+	if (RewriteRFC5424(text, source) || RewriteISOTimestamp(text, source))
+		return;
+	InsertTIMESTAMP(text, source);
 }
 
 

@@ -6,9 +6,12 @@
 class DatagramText;
 
 // Brings a datagram text into the BSD syslog header form, in place: a
-// priority part, a 15-character timestamp, the host name. The text lives in
-// a buffer of at least kReceiveBufferSize bytes and never grows past
-// kDatagramTextSize characters; the end of a long text is cut off instead.
+// priority part, a 15-character timestamp, the host name. A header in RFC
+// 5424 form, or with an ISO 8601 timestamp, is rewritten into it; one that
+// is missing is inserted, naming the sender that source knows. The text
+// lives in a buffer of at least kReceiveBufferSize bytes and never grows
+// past kDatagramTextSize characters; the end of a long text is cut off
+// instead, at a whole UTF-8 character.
 void CheckDatagram(char* text, const HeaderSource& source = HeaderSource());
 
 // Puts "<13>", a timestamp, the host name and the tag "0:" in front of the

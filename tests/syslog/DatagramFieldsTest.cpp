@@ -4,19 +4,10 @@
 
 #include <syslog/DatagramFields.h>
 
+#include "CutCase.h"
+
 
 namespace {
-
-struct CutCase {
-	const char* text;
-	const char* timestamp;
-	int facility;
-	int severity;
-	const char* origin;
-	const char* process;
-	const char* message;
-};
-
 
 const CutCase kWorkedExamples[] = {
 	{ "<13>Jan  5 09:03:07 alpha 0:disk full",
@@ -65,21 +56,6 @@ const CutCase kEdgeCases[] = {
 };
 
 
-void
-ExpectCut(const CutCase& expected)
-{
-	DatagramFields fields;
-	memset(&fields, 'Q', sizeof(fields));
-	CutDatagram(expected.text, &fields);
-	SCOPED_TRACE(expected.text);
-	EXPECT_STREQ(fields.timestamp, expected.timestamp);
-	EXPECT_EQ(fields.facility, expected.facility);
-	EXPECT_EQ(fields.severity, expected.severity);
-	EXPECT_STREQ(fields.origin, expected.origin);
-	EXPECT_STREQ(fields.process, expected.process);
-	EXPECT_STREQ(fields.message, expected.message);
-}
-
 }	// namespace
 
 
@@ -114,4 +90,23 @@ TEST(DatagramFields, OriginOfAWholeTextFitsItsField)
 	EXPECT_EQ(std::string(fields.origin), text.substr(20));
 	EXPECT_STREQ(fields.process, "");
 	EXPECT_STREQ(fields.message, "");
+}
+
+
+TEST(DatagramFields, MultiByteCharacterEndingTheProcessIsDroppedWhole)
+{
+	const CutCase cases[] = {
+		// busybox writes no host, so the tag is taken for it.
+		{ "<13>Jan 15 10:00:00 myapp: Grüße aus Köln", "Jan 15 10:00:00", 1, 5, "myapp:", "Gr",
+			"ße aus Köln" },
+		{ "<13>Jan 15 10:00:00 gw ab–cd", "Jan 15 10:00:00", 1, 5, "gw", "ab", "cd" },
+		{ "<13>Jan 15 10:00:00 gw disk💾full", "Jan 15 10:00:00", 1, 5, "gw", "disk", "full" },
+		// A character the text ends inside, a lead byte without its
+		// continuation, a continuation byte without its lead.
+		{ "<13>Jan 15 10:00:00 gw ab\xe2\x80", "Jan 15 10:00:00", 1, 5, "gw", "ab", "" },
+		{ "<13>Jan 15 10:00:00 gw ab\xc3x", "Jan 15 10:00:00", 1, 5, "gw", "ab", "x" },
+		{ "<13>Jan 15 10:00:00 gw ab\x80x", "Jan 15 10:00:00", 1, 5, "gw", "ab", "x" },
+	};
+	for (const CutCase& testCase : cases)
+		ExpectCut(testCase);
 }

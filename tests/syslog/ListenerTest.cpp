@@ -18,6 +18,7 @@
 #include <kernel/OS.h>
 #include <app/Message.h>
 #include <syslog/HeaderSource.h>
+#include <syslog/Listener.h>
 #include <syslog/SyslogDefs.h>
 
 
@@ -27,22 +28,45 @@ const bigtime_t kPatience = 5000000;
 
 
 struct sockaddr_in
-SyslogAddress()
+SyslogAddress(unsigned short port = kSyslogPort)
 {
 	struct sockaddr_in address = {};
 	address.sin_family = AF_INET;
-	address.sin_port = htons(kSyslogPort);
+	address.sin_port = htons(port);
 	address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
 	return address;
 }
 
 
+struct sockaddr_in6
+SyslogAddress6()
+{
+	struct sockaddr_in6 address = {};
+	address.sin6_family = AF_INET6;
+	address.sin6_port = htons(kSyslogPort);
+	address.sin6_addr = in6addr_loopback;
+	return address;
+}
+
+
+// Sends to 127.0.0.1, or to ::1 when made for IPv6.
 class Sender {
 public:
-	Sender()
+	explicit Sender(unsigned short port = kSyslogPort)
 		:
 		fSocket(socket(AF_INET, SOCK_DGRAM, 0)),
-		fAddress(SyslogAddress())
+		fAddress(SyslogAddress(port)),
+		fAddress6(),
+		fOverIPv6(false)
+	{
+	}
+
+	explicit Sender(const struct sockaddr_in6& address)
+		:
+		fSocket(socket(AF_INET6, SOCK_DGRAM, 0)),
+		fAddress(),
+		fAddress6(address),
+		fOverIPv6(true)
 	{
 	}
 
@@ -50,14 +74,19 @@ public:
 
 	void Send(const std::string& datagram)
 	{
-		ASSERT_EQ(sendto(fSocket, datagram.data(), datagram.size(), 0,
-				reinterpret_cast<struct sockaddr*>(&fAddress), sizeof(fAddress)),
+		const struct sockaddr* address = fOverIPv6
+			? reinterpret_cast<const struct sockaddr*>(&fAddress6)
+			: reinterpret_cast<const struct sockaddr*>(&fAddress);
+		socklen_t size = fOverIPv6 ? sizeof(fAddress6) : sizeof(fAddress);
+		ASSERT_EQ(sendto(fSocket, datagram.data(), datagram.size(), 0, address, size),
 			static_cast<ssize_t>(datagram.size()));
 	}
 
 private:
 	int fSocket;
 	struct sockaddr_in fAddress;
+	struct sockaddr_in6 fAddress6;
+	bool fOverIPv6;
 };
 
 
@@ -103,10 +132,10 @@ protected:
 	}
 
 	// Datagrams sent before the listener has bound its socket are lost.
-	void Start()
+	void Start(unsigned short port = kSyslogPort)
 	{
-		fApp = new app();
-		ASSERT_TRUE(WaitFor(app_host::SyslogPortBound));
+		fApp = new app(port);
+		ASSERT_TRUE(WaitFor([port] { return app_host::UdpPortBound(port); }));
 	}
 
 	void WaitForEntries(int32 count)
@@ -144,20 +173,31 @@ protected:
 };
 
 
-// A listener that cannot start: another program holds the port.
-class PortTakenTest : public ListenerTest {
+// A listener that cannot start: another program holds the port, on IPv4
+// or on a dual-stack IPv6 socket.
+class PortTakenTest : public ListenerTest, public testing::WithParamInterface<int> {
 protected:
 	void SetUp() override
 	{
 		ListenerTest::SetUp();
-		fHolder = socket(AF_INET, SOCK_DGRAM, 0);
+		fHolder = socket(GetParam(), SOCK_DGRAM, 0);
 		// As syslog daemons do: a listener that asked for the same would
 		// share the port and take its traffic.
 		int on = 1;
 		ASSERT_EQ(setsockopt(fHolder, SOL_SOCKET, SO_REUSEADDR, &on, sizeof(on)), 0);
-		struct sockaddr_in address = SyslogAddress();
-		address.sin_addr.s_addr = htonl(INADDR_ANY);
-		ASSERT_EQ(bind(fHolder, reinterpret_cast<struct sockaddr*>(&address), sizeof(address)), 0);
+		int result;
+		if (GetParam() == AF_INET) {
+			struct sockaddr_in address = SyslogAddress();
+			address.sin_addr.s_addr = htonl(INADDR_ANY);
+			result = bind(fHolder, reinterpret_cast<struct sockaddr*>(&address), sizeof(address));
+		} else {
+			int v6Only = 0;
+			setsockopt(fHolder, IPPROTO_IPV6, IPV6_V6ONLY, &v6Only, sizeof(v6Only));
+			struct sockaddr_in6 address = SyslogAddress6();
+			address.sin6_addr = in6addr_any;
+			result = bind(fHolder, reinterpret_cast<struct sockaddr*>(&address), sizeof(address));
+		}
+		ASSERT_EQ(result, 0);
 	}
 
 	void TearDown() override
@@ -315,7 +355,7 @@ TEST_F(ListenerTest, DestructorEndsASuspendedListener)
 }
 
 
-TEST_F(PortTakenTest, BindFailureIsReportedAndTheProgramRunsOn)
+TEST_P(PortTakenTest, BindFailureIsReportedAndTheProgramRunsOn)
 {
 	testing::internal::CaptureStderr();
 	Start();
@@ -344,6 +384,55 @@ TEST_F(PortTakenTest, BindFailureIsReportedAndTheProgramRunsOn)
 	ASSERT_EQ(poll(&holder, 1, 5000), 1);
 	EXPECT_EQ(CountRows(), 0);
 	EXPECT_EQ(CountEntries(), 0);
+}
+
+
+INSTANTIATE_TEST_SUITE_P(HeldOver, PortTakenTest, testing::Values(AF_INET, AF_INET6),
+	[](const testing::TestParamInfo<int>& info) {
+		return std::string(info.param == AF_INET ? "IPv4" : "IPv6");
+	});
+
+
+TEST_F(ListenerTest, RowsNameTheHostThatSentTheDatagram)
+{
+	Start();
+
+	// A remote sender, injected where the listener hands a datagram on.
+	struct sockaddr_in remote = {};
+	remote.sin_family = AF_INET;
+	inet_pton(AF_INET, "192.0.2.7", &remote.sin_addr);
+	char text[kReceiveBufferSize] = "<14>1 - - myapp 4242 - - Grüße aus Köln";
+	HandleDatagram(text, reinterpret_cast<struct sockaddr*>(&remote));
+	WaitForEntries(1);
+
+	// This machine, over IPv6 loopback and over IPv4.
+	Sender(SyslogAddress6()).Send("disk full");
+	WaitForEntries(2);
+	Sender().Send("<13>1 - - cron - - - done");
+	WaitForEntries(3);
+
+	std::vector<app_host::RowTexts> rows = Rows();
+	ASSERT_EQ(rows.size(), 3u);
+	EXPECT_EQ(rows[0].origin, "192.0.2.7");
+	EXPECT_EQ(rows[0].process, "myapp");
+	EXPECT_EQ(rows[0].message, "4242]: Grüße aus Köln");
+	EXPECT_EQ(rows[1].origin, LocalHostName());
+	EXPECT_EQ(rows[1].message, "disk full");
+	EXPECT_EQ(rows[2].origin, LocalHostName());
+	EXPECT_EQ(rows[2].process, "cron");
+	EXPECT_EQ(rows[2].message, " done");
+}
+
+
+TEST_F(ListenerTest, ReceivesOnTheChosenPort)
+{
+	testing::internal::CaptureStdout();
+	Start(5514);
+	EXPECT_FALSE(app_host::SyslogPortBound());
+	Sender(5514).Send("<13>Jan 15 10:00:00 gw cron: on a high port");
+	WaitForEntries(1);
+	EXPECT_EQ(Rows()[0].message, " on a high port");
+	EXPECT_EQ(testing::internal::GetCapturedStdout(), "Vesperin: receiving on UDP port 5514\n");
 }
 
 

@@ -1,0 +1,37 @@
+#ifndef _TESTS_SYSLOG_CUT_CASE_H
+#define _TESTS_SYSLOG_CUT_CASE_H
+
+#include <cstring>
+
+#include <gtest/gtest.h>
+
+#include <syslog/DatagramFields.h>
+
+// A normalized text and the six fields of its row.
+struct CutCase {
+	const char* text;
+	const char* timestamp;
+	int facility;
+	int severity;
+	const char* origin;
+	const char* process;
+	const char* message;
+};
+
+
+inline void
+ExpectCut(const CutCase& expected)
+{
+	DatagramFields fields;
+	memset(&fields, 'Q', sizeof(fields));
+	CutDatagram(expected.text, &fields);
+	SCOPED_TRACE(expected.text);
+	EXPECT_STREQ(fields.timestamp, expected.timestamp);
+	EXPECT_EQ(fields.facility, expected.facility);
+	EXPECT_EQ(fields.severity, expected.severity);
+	EXPECT_STREQ(fields.origin, expected.origin);
+	EXPECT_STREQ(fields.process, expected.process);
+	EXPECT_STREQ(fields.message, expected.message);
+}
+
+#endif
