@@ -49,6 +49,9 @@ public:
 	virtual					~app();
 
 	virtual	void			MessageReceived(BMessage* message);
+	// FILEs on the command line, of this start or a later one, become a
+	// B_REFS_RECEIVED message to this object.
+	virtual	void			ArgvReceived(int32 argc, char** argv);
 	virtual	bool			QuitRequested();
 	virtual	void			ReadyToRun();
 

@@ -3,6 +3,8 @@
 // in the application object on the offscreen server and in the real
 // program, which ends cleanly on SIGTERM and leaves its log behind.
 
+#include "Program.h"
+
 #include <core/fixture/AppHost.h>
 
 #include <app/Message.h>
@@ -12,20 +14,13 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 using namespace app_host;
 
 namespace {
-
-const char* kBinary = VESPERIN_BINARY;
-
 
 void
 Logger(const std::string& options, const std::string& text)
@@ -100,19 +95,9 @@ TEST_F(CollectorTest, LoggerMessagesBecomeRows)
 
 TEST_F(CollectorTest, TheProgramReceivesAndEndsCleanlyOnSigterm)
 {
-	char folder[] = "/tmp/vesperin-e2e-XXXXXX";
-	ASSERT_NE(mkdtemp(folder), nullptr);
-	std::string settings = std::string(folder) + "/Oakhollow/Vesperin";
-
-	pid_t program = fork();
-	ASSERT_GE(program, 0);
-	if (program == 0) {
-		setenv("HOME", folder, 1);
-		setenv("XDG_CONFIG_HOME", folder, 1);
-		setenv("QT_QPA_PLATFORM", "offscreen", 1);
-		execl(kBinary, kBinary, static_cast<char*>(NULL));
-		_exit(127);
-	}
+	Program program;
+	std::string settings = program.SettingsFolder();
+	pid_t running = program.Start();
 
 	ASSERT_TRUE(WaitFor(SyslogPortBound));
 	// The tenth message writes the log file, so it shows that all arrived.
@@ -122,11 +107,7 @@ TEST_F(CollectorTest, TheProgramReceivesAndEndsCleanlyOnSigterm)
 	ASSERT_TRUE(WaitFor([&] { return LogFileEntries(settings + "/Quillrec0001").size() == 10; }));
 	snooze(200000);
 
-	ASSERT_EQ(kill(program, SIGTERM), 0);
-	int status = 0;
-	ASSERT_EQ(waitpid(program, &status, 0), program);
-	ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
-	EXPECT_EQ(WEXITSTATUS(status), 0);
+	ASSERT_EQ(program.Stop(running), 0);
 
 	// Shut-down wrote the whole log and the settings.
 	std::vector<std::string> entries = LogFileEntries(settings + "/Quillrec0001");
@@ -140,7 +121,4 @@ TEST_F(CollectorTest, TheProgramReceivesAndEndsCleanlyOnSigterm)
 	ASSERT_EQ(stored.Unflatten(bytes.data(), bytes.size()), B_OK);
 	EXPECT_TRUE(stored.HasString("Lang"));
 	EXPECT_TRUE(FileExists(settings + "/Vesperin.strings"));
-
-	std::string command = std::string("rm -rf '") + folder + "'";
-	system(command.c_str());
 }
