@@ -3,6 +3,7 @@
 #include <columnlistview/StringField.h>
 #include <interface/Font.h>
 #include <interface/View.h>
+#include <interface/VisibleText.h>
 
 #include <algorithm>
 #include <cstring>
@@ -109,6 +110,10 @@ void BStringColumn::DrawField(BField* field, BRect rect, BView* targetView)
 	const char* text = TextOf(field);
 	if (text[0] == '\0')
 		return;
+	// Received texts may hold controls and broken UTF-8: drawn as pictures.
+	std::string visible;
+	if (BPrivate::MakeVisibleText(text, &visible))
+		text = visible.c_str();
 	BFont font;
 	targetView->GetFont(&font);
 	float room = rect.Width() - 2 * kTextMargin;

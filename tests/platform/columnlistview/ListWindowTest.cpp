@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
 #include <cstring>
 #include <set>
 
@@ -466,4 +467,54 @@ TEST_F(ColumnListWindowTest, ColumnMenuHidesAndShowsColumns)
 		EXPECT_FALSE(fList->ColumnAt(1)->IsVisible());
 		EXPECT_EQ(fList->CountColumns(true), 5);
 	});
+}
+
+
+// A received text's controls and broken UTF-8 are shown, never acted on
+// or dropped: each cell looks exactly like one holding the picture (or
+// the replacement character) itself, and unlike one without it.
+TEST_F(ColumnListWindowTest, ControlsAndBrokenUtf8AreDrawnAsPictures)
+{
+	const struct {
+		const char* name;
+		const char* received;
+		const char* picture;
+		const char* without;
+	} kCases[] = {
+		{ "escape", "a\x1b[31mb", "a\xe2\x90\x9b[31mb", "a[31mb" },
+		{ "bell and tab", "a\x07\tb", "a\xe2\x90\x87\xe2\x90\x89" "b", "ab" },
+		{ "invalid UTF-8", "x\xffy", "x\xef\xbf\xbdy", "xy" },
+	};
+	Locked(fWindow, [&] {
+		for (const auto& testCase : kCases) {
+			for (const char* text : { testCase.received, testCase.picture, testCase.without })
+				fList->AddRow(MakeRow({ text, "", "", "", "", "" }), NULL);
+		}
+	});
+	Show();
+	Settle();
+
+	std::unique_ptr<BBitmap> image(TestInterface::WindowImage(fWindow));
+	ASSERT_NE(image, nullptr);
+	auto cellPixels = [&](int32 index) {
+		BRect rect;
+		Locked(fWindow, [&] {
+			fList->GetRowRect(fList->RowAt(index, NULL), &rect);
+			rect.right = rect.left + fList->ColumnAt(0)->Width() - 1;
+		});
+		std::vector<uint32> pixels;
+		for (int y = (int)rect.top; y <= (int)rect.bottom; y++) {
+			for (int x = (int)rect.left; x <= (int)rect.right; x++) {
+				rgb_color color = PixelOf(image.get(), x, y);
+				pixels.push_back((color.red << 16) | (color.green << 8) | color.blue);
+			}
+		}
+		return pixels;
+	};
+	for (int32 i = 0; i < (int32)std::size(kCases); i++) {
+		SCOPED_TRACE(kCases[i].name);
+		std::vector<uint32> received = cellPixels(3 * i);
+		EXPECT_EQ(received, cellPixels(3 * i + 1));
+		EXPECT_NE(received, cellPixels(3 * i + 2));
+	}
 }
