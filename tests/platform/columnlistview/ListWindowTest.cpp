@@ -517,4 +517,15 @@ TEST_F(ColumnListWindowTest, ControlsAndBrokenUtf8AreDrawnAsPictures)
 		EXPECT_EQ(received, cellPixels(3 * i + 1));
 		EXPECT_NE(received, cellPixels(3 * i + 2));
 	}
+	// Each control has a picture of its own, not one box for any glyph
+	// the font lacks: the escape's cell and the bell's differ.
+	Locked(fWindow, [&] {
+		for (const char* text : { "\x1b", "\x07" })
+			fList->AddRow(MakeRow({ text, "", "", "", "", "" }), NULL);
+	});
+	Settle();
+	image.reset(TestInterface::WindowImage(fWindow));
+	ASSERT_NE(image, nullptr);
+	int32 escape = 3 * (int32)std::size(kCases);
+	EXPECT_NE(cellPixels(escape), cellPixels(escape + 1));
 }
