@@ -299,7 +299,13 @@ RewriteRFC5424(char* text, const HeaderSource& source)
 	}
 	writer.Append(':');
 
+	// Some senders end the line as in a file (rsyslog's RFC 5424 template
+	// does); the row has no use for it.
 	size_t messageLength = messageStart < length ? length - messageStart : 0;
+	while (messageLength > 0 && (text[messageStart + messageLength - 1] == '\n'
+			|| text[messageStart + messageLength - 1] == '\r')) {
+		messageLength--;
+	}
 	if (!data.nil || messageLength > 0)
 		writer.Append(' ');
 	if (!data.nil) {

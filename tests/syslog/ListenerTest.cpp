@@ -424,6 +424,30 @@ TEST_F(ListenerTest, RowsNameTheHostThatSentTheDatagram)
 }
 
 
+TEST_F(ListenerTest, WithoutIPv6TheListenerReceivesOverIPv4)
+{
+	// A program that holds the port for IPv6 alone stops the dual-stack
+	// socket, as a machine without IPv6 does, and leaves IPv4 free.
+	int holder = socket(AF_INET6, SOCK_DGRAM, 0);
+	int v6Only = 1;
+	ASSERT_EQ(setsockopt(holder, IPPROTO_IPV6, IPV6_V6ONLY, &v6Only, sizeof(v6Only)), 0);
+	struct sockaddr_in6 address = SyslogAddress6();
+	address.sin6_addr = in6addr_any;
+	ASSERT_EQ(bind(holder, reinterpret_cast<struct sockaddr*>(&address), sizeof(address)), 0);
+
+	testing::internal::CaptureStderr();
+	fApp = new app();
+	Sender sender;
+	ASSERT_TRUE(WaitFor([&] {
+		sender.Send("<13>Jan 15 10:00:00 gw cron: over IPv4");
+		return CountEntries() > 0;
+	}));
+	EXPECT_EQ(Rows()[0].message, " over IPv4");
+	EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+	close(holder);
+}
+
+
 TEST_F(ListenerTest, ReceivesOnTheChosenPort)
 {
 	testing::internal::CaptureStdout();

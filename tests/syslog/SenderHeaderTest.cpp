@@ -181,6 +181,10 @@ const RewriteCase kRFC5424Cases[] = {
 		{ "<14>Jan  5 09:03:07 alpha :", "Jan 5 09:03:07", 1, 6, "alpha", "", "" } },
 	{ "<14>1 - h app 1 - - ",
 		{ "<14>Jan  5 09:03:07 h app[1]:", "Jan 5 09:03:07", 1, 6, "h", "app", "1]:" } },
+	// rsyslog's RSYSLOG_SyslogProtocol23Format ends the line.
+	{ "<14>1 2024-07-04T12:00:00.123456+02:00 senderhost myapp 4242 - - text\r\n",
+		{ "<14>Jul  4 11:00:00 senderhost myapp[4242]: text",
+		"Jul 4 11:00:00", 1, 6, "senderhost", "myapp", "4242]: text" } },
 	// Brackets and quotes inside quoted values do not end the element.
 	{ "<14>1 - h app - - [x@1 a=\"b\\]c\" d=\"e\\\"f\"][y@2] m",
 		{ "<14>Jan  5 09:03:07 h app: [x@1 a=\"b\\]c\" d=\"e\\\"f\"][y@2] m",
