@@ -9,6 +9,7 @@
 #include <interface/ControlLook.h>
 #include <interface/DesktopClipboard.h>
 #include <interface/ScrollBar.h>
+#include <interface/ViewScrolling.h>
 #include <interface/Window.h>
 #include <support/String.h>
 
@@ -447,7 +448,11 @@ void BColumnListView::_InsertRow(BRow* row, int32 index)
 	} catch (const std::bad_alloc&) {
 		return;
 	}
-	_InvalidateRowsFrom(index);
+	// Below a row appended there is nothing to draw anew.
+	if (index == fRows->Count() - 1)
+		_InvalidateRow(row);
+	else
+		_InvalidateRowsFrom(index);
 	_ScheduleScrollBars();
 }
 
@@ -583,8 +588,9 @@ void BColumnListView::ScrollTo(const BRow* row)
 		scrollY = bottom - visible;
 	if (scrollY == fScrollY)
 		return;
+	double oldY = fScrollY;
 	fScrollY = scrollY;
-	fRowView->Invalidate();
+	_RowsScrolled(oldY, fScrollX);
 	_ScheduleScrollBars();
 }
 
@@ -596,10 +602,7 @@ void BColumnListView::ScrollTo(BPoint point)
 	fScrollX = point.x;
 	fScrollY = point.y;
 	_ClampScroll();
-	if (fScrollX != scrollX)
-		fTitleView->Invalidate();
-	if (fScrollX != scrollX || fScrollY != scrollY)
-		fRowView->Invalidate();
+	_RowsScrolled(scrollY, scrollX);
 	_ScheduleScrollBars();
 }
 
@@ -614,18 +617,35 @@ void BColumnListView::_ScrolledBy(orientation direction, double value)
 {
 	if (fInScrollBarUpdate)
 		return;
-	if (direction == B_VERTICAL) {
-		if (value == fScrollY)
-			return;
+	double scrollY = fScrollY;
+	float scrollX = fScrollX;
+	if (direction == B_VERTICAL)
 		fScrollY = value;
-	} else {
-		if ((float)value == fScrollX)
-			return;
+	else
 		fScrollX = (float)value;
-		fTitleView->Invalidate();
-	}
 	_ClampScroll();
-	fRowView->Invalidate();
+	_RowsScrolled(scrollY, scrollX);
+}
+
+
+// What stays in sight of a vertical scroll by whole pixels is moved, not
+// drawn again: a list following its newest rows draws only those. The
+// focus mark spans the view, so a sideways scroll draws all.
+void BColumnListView::_RowsScrolled(double oldY, float oldX)
+{
+	if (fScrollX != oldX) {
+		fTitleView->Invalidate();
+		fRowView->Invalidate();
+		return;
+	}
+	double dy = oldY - fScrollY;
+	if (dy == 0)
+		return;
+	if (dy != std::floor(dy) || std::fabs(dy) > fRowView->Bounds().Height()) {
+		fRowView->Invalidate();
+		return;
+	}
+	BPrivate::ScrollViewPixels(fRowView, 0, (int32)dy);
 }
 
 

@@ -186,6 +186,7 @@ private:
 			void			_UpdateScrollBars();
 			void			_ScheduleScrollBars();
 			void			_ScrolledBy(orientation direction, double value);
+			void			_RowsScrolled(double oldY, float oldX);
 			void			_ClampScroll();
 			float			_ContentWidth() const;
 			void			_ColumnsChanged();

@@ -48,6 +48,9 @@ int32 RowStore::IndexOf(const BRow* row) const
 		return -1;
 	const RowChunk* chunk = row->fChunk;
 	_Validate(chunk->index + 1);
+	// Mostly asked of the row just appended.
+	if (chunk->rows.back() == row)
+		return fStarts[chunk->index] + (int32)chunk->rows.size() - 1;
 	auto found = std::find(chunk->rows.begin(), chunk->rows.end(), row);
 	return fStarts[chunk->index] + (int32)(found - chunk->rows.begin());
 }

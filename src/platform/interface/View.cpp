@@ -7,6 +7,7 @@
 #include <interface/Polygon.h>
 #include <interface/RegionData.h>
 #include <interface/ScrollBar.h>
+#include <interface/ViewScrolling.h>
 #include <interface/Window.h>
 #include <interface/WindowSurface.h>
 #include <support/Errors.h>
@@ -977,6 +978,8 @@ bool BView::_PrepareCanvas(Canvas* canvas) const
 {
 	if (fWindow == NULL || !_IsVisibleInTree())
 		return false;
+	// Pixels still to be moved by a scroll move before anything draws over them.
+	fWindow->_ApplyPendingScroll();
 	BPrivate::WindowSurface* surface = fWindow->fSurface.get();
 	if (surface->image.isNull())
 		return false;
@@ -1373,6 +1376,23 @@ void BView::Invalidate(const BRegion* region)
 	area.fData->region = region->fData->region.translated(PixelOf(origin.x), PixelOf(origin.y))
 		& QRectOf(_ContentRect());
 	fWindow->_Invalidate(area);
+}
+
+void BPrivate::ScrollViewPixels(BView* view, int32 dx, int32 dy)
+{
+	view->_ScrollPixels(dx, dy);
+}
+
+void BView::_ScrollPixels(int32 dx, int32 dy)
+{
+	if (fWindow == NULL || (dx == 0 && dy == 0))
+		return;
+	const QRegion& visible = _VisibleRegion().fData->region;
+	if (visible.rectCount() != 1) {
+		_InvalidateArea();
+		return;
+	}
+	fWindow->_ScrollPixels(ClippingRectOf(visible.boundingRect()), dx, dy);
 }
 
 void BView::Flush() const

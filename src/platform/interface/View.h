@@ -15,10 +15,12 @@ class BMessage;
 class BPolygon;
 class BScrollBar;
 class BScrollView;
+class BView;
 class BWindow;
 
 namespace BPrivate {
 class Canvas;
+void ScrollViewPixels(BView* view, int32 dx, int32 dy);
 }
 
 struct escapement_delta {
@@ -267,6 +269,7 @@ private:
 	friend class BWindow;
 	friend class BBitmap;
 	friend class BScrollBar;
+	friend void BPrivate::ScrollViewPixels(BView* view, int32 dx, int32 dy);
 
 	struct State {
 		rgb_color			high;
@@ -295,6 +298,7 @@ private:
 			void			_CallAllDetached();
 			void			_ParentResized(float dx, float dy);
 			void			_InvalidateArea();
+			void			_ScrollPixels(int32 dx, int32 dy);
 			BPoint			_OriginInWindow() const;
 			bool			_IsVisibleInTree() const;
 			// The pixels of the window the view covers: its bounds cut by

@@ -207,12 +207,14 @@ namespace {
 
 // Passes back to back would hold the window's lock nearly all the time
 // while another thread streams into a view (rows arriving by the thousand),
-// and that thread waits as long as each pass takes. So between two passes
-// the window gives its lock up for three times as long as the last pass
-// took, so that drawing keeps it a quarter of the time at most, and for at
-// least kPassInterval; but a pass starts no later than kLongestPassSpacing
-// after the last one began, so that what the window shows keeps up.
+// and that thread waits as long as each pass takes; nor does anybody see
+// more than about 30 pictures a second. So a pass starts kPassSpacing after
+// the last one began at the earliest; a long one is followed by a pause of
+// three times its length, so that drawing keeps the lock a quarter of the
+// time at most, but the next starts no later than kLongestPassSpacing after
+// the last one began, and never sooner than kPassInterval after it ended.
 const bigtime_t kPassInterval = 10000;
+const bigtime_t kPassSpacing = 33000;
 const bigtime_t kLongestPassSpacing = 40000;
 
 // Passes run on the window's own thread, so these are per window.
@@ -222,14 +224,39 @@ thread_local bigtime_t tLastPassEnd = 0;
 void PaceUpdatePass(BWindow* window)
 {
 	bigtime_t length = tLastPassEnd - tLastPassStart;
-	bigtime_t pause = std::max(std::min(3 * length, kLongestPassSpacing - length),
-		kPassInterval);
-	bigtime_t wait = tLastPassEnd + pause - system_time();
+	bigtime_t spacing = std::max(kPassSpacing, std::min(4 * length, kLongestPassSpacing));
+	bigtime_t due = std::max(tLastPassStart + spacing, tLastPassEnd + kPassInterval);
+	bigtime_t wait = due - system_time();
 	if (wait <= 0 || window->CountLocks() != 1)
 		return;
 	window->Unlock();
 	snooze(wait);
 	window->Lock();
+}
+
+// Whether part covers rect whole (QRegion::contains(QRect) answers
+// whether they overlap).
+bool Covers(const QRegion& region, const QRect& rect)
+{
+	return std::any_of(region.begin(), region.end(),
+		[&rect](const QRect& part) { return part.contains(rect); });
+}
+
+// Moves the pixels of area by offset within it.
+void MovePixels(QImage* image, const QRect& area, const QPoint& offset)
+{
+	QRect target = area & area.translated(offset);
+	if (target.isEmpty())
+		return;
+	uchar* bits = image->bits();
+	qsizetype stride = image->bytesPerLine();
+	int step = offset.y() > 0 ? -1 : 1;
+	int first = offset.y() > 0 ? target.bottom() : target.top();
+	size_t bytes = (size_t)target.width() * 4;
+	for (int y = first, count = 0; count < target.height(); y += step, count++) {
+		const uchar* from = bits + (y - offset.y()) * stride + (target.left() - offset.x()) * 4;
+		std::memmove(bits + y * stride + target.left() * 4, from, bytes);
+	}
 }
 
 }	// namespace
@@ -239,6 +266,10 @@ void BWindow::DispatchMessage(BMessage* message, BHandler* target)
 	fInDispatch = true;
 	switch (message->what) {
 		case _UPDATE_:
+			if (!_IsShownOnScreen()) {
+				fUpdatePending = false;
+				break;
+			}
 			PaceUpdatePass(this);
 			tLastPassStart = system_time();
 			_UpdatePass();
@@ -339,8 +370,7 @@ void BWindow::MessageReceived(BMessage* message)
 
 void BWindow::_HandleTestSync(BMessage* message)
 {
-	UpdateIfNeeded();
-	_Present();
+	_DrawPending();
 	int32 semaphore = -1;
 	if (message->FindInt32("semaphore", &semaphore) == B_OK)
 		release_sem(semaphore);
@@ -690,6 +720,9 @@ void BWindow::_ResizeContent(float width, float height)
 		}
 		fSurface->image = image;
 		fSurface->drawn = QRect();
+		// Everything is drawn anew.
+		fSurface->scrollArea = QRect();
+		fSurface->scrollOffset = QPoint();
 	}
 	_LayoutChanged();
 	fTopView->ResizeBy(dx, dy);
@@ -1043,19 +1076,77 @@ void BWindow::_InvalidatePixels(clipping_rect pixels)
 		return;
 	QRect rect = QRectOf(pixels);
 	QRegion& dirty = fSurface->dirty;
-	// QRegion::contains(QRect) answers whether they overlap; a part must
-	// cover rect for it to be dirty already.
-	bool covered = std::any_of(dirty.begin(), dirty.end(),
-		[&rect](const QRect& part) { return part.contains(rect); });
-	if (!rect.isEmpty() && !covered) {
+	if (!rect.isEmpty() && !Covers(dirty, rect)) {
 		dirty += rect;
 		if (dirty.rectCount() > kMaxDirtyRects)
 			dirty = QRegion(dirty.boundingRect());
 	}
-	if (dirty.isEmpty() || fUpdatePending || fUpdatesDisabled > 0)
+	_PostUpdate();
+}
+
+void BWindow::_PostUpdate()
+{
+	if (fSurface->dirty.isEmpty() || fUpdatePending || fUpdatesDisabled > 0
+		|| !_IsShownOnScreen()) {
 		return;
+	}
 	fUpdatePending = true;
 	PostMessage(_UPDATE_);
+}
+
+bool BWindow::_IsShownOnScreen() const
+{
+	Server& server = Server::Default();
+	return !server.IsReady() || server.ShowsWindows();
+}
+
+void BWindow::_ScrollPixels(clipping_rect pixels, int32 dx, int32 dy)
+{
+	QRect area = QRectOf(pixels) & fSurface->image.rect();
+	QPoint offset(dx, dy);
+	if (area.isEmpty() || offset.isNull())
+		return;
+	WindowSurface& surface = *fSurface;
+	if (!surface.scrollArea.isEmpty() && surface.scrollArea != area)
+		_ApplyPendingScroll();
+
+	QRegion& dirty = surface.dirty;
+	bool nothingLeft = std::abs(dx) >= area.width() || std::abs(dy) >= area.height();
+	if (nothingLeft || Covers(dirty, area)) {
+		// Whatever moved would be drawn over.
+		if (surface.scrollArea == area) {
+			surface.scrollArea = QRect();
+			surface.scrollOffset = QPoint();
+		}
+		_InvalidatePixels(pixels);
+		return;
+	}
+	QRegion inside = dirty & area;
+	if (!inside.isEmpty())
+		dirty = dirty.subtracted(area) + (inside.translated(offset) & area);
+	dirty += QRegion(area).subtracted(area.translated(offset));
+	if (dirty.rectCount() > kMaxDirtyRects)
+		dirty = QRegion(dirty.boundingRect());
+	surface.scrollArea = area;
+	surface.scrollOffset += offset;
+	if (fOffscreen)
+		_ApplyPendingScroll();
+	_PostUpdate();
+}
+
+void BWindow::_ApplyPendingScroll()
+{
+	WindowSurface& surface = *fSurface;
+	if (surface.scrollArea.isEmpty())
+		return;
+	QRect area = surface.scrollArea;
+	QPoint offset = surface.scrollOffset;
+	surface.scrollArea = QRect();
+	surface.scrollOffset = QPoint();
+	if (offset.isNull())
+		return;
+	MovePixels(&surface.image, area, offset);
+	surface.drawn |= area;
 }
 
 void BWindow::_Drawn(clipping_rect pixels)
@@ -1088,10 +1179,7 @@ void BWindow::EnableUpdates()
 {
 	if (fUpdatesDisabled > 0)
 		fUpdatesDisabled--;
-	if (fUpdatesDisabled == 0 && !fSurface->dirty.isEmpty() && !fUpdatePending) {
-		fUpdatePending = true;
-		PostMessage(_UPDATE_);
-	}
+	_PostUpdate();
 }
 
 void BWindow::_UpdatePass()
@@ -1099,6 +1187,7 @@ void BWindow::_UpdatePass()
 	fUpdatePending = false;
 	if (fOffscreen)
 		return;
+	_ApplyPendingScroll();
 	QRegion dirty = fSurface->dirty & fSurface->image.rect();
 	fSurface->dirty = QRegion();
 	if (dirty.isEmpty())
@@ -1170,6 +1259,13 @@ void BWindow::_Present()
 	fSurface->link->Present(fSurface->image, QRegion(drawn));
 	if (fNativeCreated)
 		Server::Default().Presented(fSurface->link, QRegion(drawn));
+}
+
+void BWindow::_DrawPending()
+{
+	UpdateIfNeeded();
+	_ApplyPendingScroll();
+	_Present();
 }
 
 void BWindow::Flush() const

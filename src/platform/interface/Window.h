@@ -193,6 +193,17 @@ private:
 			void			_Invalidate(const BRegion& region);
 			void			_InvalidatePixels(clipping_rect pixels);
 			void			_Drawn(clipping_rect pixels);
+			// Moves the pixels of area (window pixels) by offset, at the next
+			// pass or before anything else draws; what is uncovered becomes
+			// dirty. Many moves of one area between two passes cost one.
+			void			_ScrollPixels(clipping_rect area, int32 dx, int32 dy);
+			void			_ApplyPendingScroll();
+			// Whether a screen may show the pixels; without one, passes wait
+			// until something reads them.
+			bool			_IsShownOnScreen() const;
+			void			_PostUpdate();
+			// Draws what is pending and presents it, for a reader of the pixels.
+			void			_DrawPending();
 			void			_UpdatePass();
 			void			_DrawView(BView* view, const BRegion& dirty);
 			void			_Present();

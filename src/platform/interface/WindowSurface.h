@@ -22,6 +22,8 @@ struct WindowSurface {
 	bool			opaque = true;
 	QRegion			dirty;		// invalid, waiting for the update pass
 	QRect			drawn;		// painted since the last present
+	QRect			scrollArea;	// pixels waiting to move by scrollOffset, or empty
+	QPoint			scrollOffset;
 	std::shared_ptr<WindowLink> link;	// NULL for a bitmap's window
 };
 

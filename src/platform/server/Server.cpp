@@ -96,6 +96,7 @@ Server::Server()
 	: fApplication(NULL),
 	  fContext(NULL),
 	  fReady(false),
+	  fShowsWindows(true),
 	  fStopRequested(false),
 	  fModifiers(0),
 	  fScreenFrame(0, 0, 1023, 767),
@@ -124,6 +125,8 @@ void Server::Init()
 	QGuiApplication::setQuitOnLastWindowClosed(false);
 	fContext = new QObject;
 	_SetScreenFrame();
+	QString platform = QGuiApplication::platformName();
+	fShowsWindows = platform != "offscreen" && platform != "minimal";
 	if (QScreen* screen = QGuiApplication::primaryScreen()) {
 		QObject::connect(screen, &QScreen::geometryChanged, fContext,
 			[this](const QRect&) { _SetScreenFrame(); });
@@ -148,6 +151,11 @@ void Server::Stop()
 bool Server::IsReady() const
 {
 	return fReady;
+}
+
+bool Server::ShowsWindows() const
+{
+	return fShowsWindows;
 }
 
 void Server::_Queue(std::function<void()> function)

@@ -39,6 +39,9 @@ public:
 			void			Stop() override;
 	// True once Init() has made the QApplication.
 			bool			IsReady() const;
+	// False on a platform without a screen (Qt's offscreen one): nobody
+	// sees a window's pixels there unless something reads them.
+			bool			ShowsWindows() const;
 
 	// Requests, from any thread.
 			void			Update(const std::shared_ptr<WindowLink>& link,
@@ -80,6 +83,7 @@ private:
 			QApplication*	fApplication;	// never deleted: fonts are used up to exit
 			QObject*		fContext;		// lives on the main thread
 			std::atomic<bool> fReady;
+			std::atomic<bool> fShowsWindows;
 			std::atomic<bool> fStopRequested;
 			std::atomic<uint32> fModifiers;
 	mutable	std::mutex		fScreenLock;

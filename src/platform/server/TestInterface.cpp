@@ -168,6 +168,8 @@ BBitmap* TestInterface::WindowImage(BWindow* window)
 {
 	if (window == NULL || !window->Lock())
 		return NULL;
+	// Reading the pixels is what has a window without a screen draw them.
+	window->_DrawPending();
 	BBitmap* bitmap = BitmapOf(window->fSurface->image);
 	window->Unlock();
 	return bitmap;
@@ -178,6 +180,7 @@ rgb_color TestInterface::PixelAt(BWindow* window, BPoint where)
 	rgb_color color = { 0, 0, 0, 0 };
 	if (window == NULL || !window->Lock())
 		return color;
+	window->_DrawPending();
 	const QImage& image = window->fSurface->image;
 	QPoint pixel((int)where.x, (int)where.y);
 	if (image.rect().contains(pixel)) {
@@ -191,7 +194,13 @@ rgb_color TestInterface::PixelAt(BWindow* window, BPoint where)
 BBitmap* TestInterface::PresentedImage(BWindow* window)
 {
 	std::shared_ptr<WindowLink> link = _LinkOf(window);
-	return link != NULL ? BitmapOf(link->PresentedImage()) : NULL;
+	if (link == NULL)
+		return NULL;
+	if (window->Lock()) {
+		window->_DrawPending();
+		window->Unlock();
+	}
+	return BitmapOf(link->PresentedImage());
 }
 
 bool TestInterface::IsOnScreen(BWindow* window)

@@ -427,6 +427,72 @@ TEST_F(ColumnListWindowTest, OnlyTheRowsInSightAreDrawn)
 }
 
 
+// Rows that scroll by a copy of the pixels already drawn must show what a
+// full redraw shows, the selection and the focus mark among them, after
+// several scrolls between two passes, scrolls back and partial rows.
+TEST_F(ColumnListWindowTest, RowsScrolledByCopyMatchAFullRedraw)
+{
+	Locked(fWindow, [&] {
+		CountingColumn* counting = new CountingColumn;
+		fList->AddColumn(counting, 6);
+		fList->MoveColumn(counting, 0);
+	});
+	AddRows(40);
+	Show();
+	Locked(fWindow, [&] {
+		fList->MakeFocus(true);
+		fList->SetFocusRow(int32(30), true);
+		fList->ScrollTo(fList->RowAt(39, NULL));
+	});
+	Settle();
+
+	auto follow = [&](int rows) {
+		Locked(fWindow, [&] {
+			for (int i = 0; i < rows; i++) {
+				int32 n = fList->CountRows(NULL);
+				BRow* row = MakeRow({ "t", "user", "info", "host", "p", "new " + std::to_string(n),
+					"c" + std::to_string(n) });
+				fList->AddRow(row, NULL);
+				fList->ScrollTo(row);
+			}
+		});
+	};
+	follow(1);
+	Settle();
+	// Only what came into sight was drawn: the new row and the one cut
+	// at the bottom before.
+	CountingColumn::fDrawn = 0;
+	follow(1);
+	Settle();
+	EXPECT_GE(CountingColumn::fDrawn, 1);
+	EXPECT_LE(CountingColumn::fDrawn, 2);
+
+	follow(3);
+	Settle();
+	Locked(fWindow, [&] { fList->ScrollTo(BPoint(0, fList->ScrollOffset().y - 37)); });
+	Settle();
+	Locked(fWindow, [&] { fList->ScrollTo(BPoint(0, fList->ScrollOffset().y + 5)); });
+	follow(2);
+	Settle();
+
+	std::unique_ptr<BBitmap> scrolled(TestInterface::WindowImage(fWindow));
+	Locked(fWindow, [&] { fList->Invalidate(); });
+	Settle();
+	std::unique_ptr<BBitmap> redrawn(TestInterface::WindowImage(fWindow));
+	ASSERT_NE(scrolled, nullptr);
+	ASSERT_NE(redrawn, nullptr);
+	BRect bounds = redrawn->Bounds();
+	int differing = 0;
+	for (int y = 0; y <= (int)bounds.bottom; y++) {
+		for (int x = 0; x <= (int)bounds.right; x++) {
+			if (!SameRGB(PixelOf(scrolled.get(), x, y), PixelOf(redrawn.get(), x, y)))
+				differing++;
+		}
+	}
+	EXPECT_EQ(differing, 0);
+}
+
+
 TEST_F(ColumnListWindowTest, ColumnMenuHidesAndShowsColumns)
 {
 	AddRows(3);

@@ -275,8 +275,10 @@ TEST_F(FilePanelTest, EveryWayOfClosingSendsOnlyCancel)
 	};
 	const Case kCases[] = {
 		{ "Cancel button", [](FilePanelTest* test) { test->Click("cancelB"); } },
+		// The press closes the panel, maybe before the key comes up again;
+		// the release then finds no window.
 		{ "Escape", [](FilePanelTest* test) {
-			ASSERT_EQ(TestInterface::TypeKey(test->fWindow, "\x1b"), B_OK); } },
+			ASSERT_EQ(TestInterface::KeyDown(test->fWindow, "\x1b"), B_OK); } },
 		{ "close box", [](FilePanelTest* test) {
 			ASSERT_EQ(TestInterface::CloseBox(test->fWindow), B_OK); } },
 		{ "Hide()", [](FilePanelTest* test) { test->fPanel->Hide(); } },
