@@ -9,7 +9,7 @@
 #include <interface/ControlLook.h>
 #include <interface/DesktopClipboard.h>
 #include <interface/ScrollBar.h>
-#include <interface/ViewScrolling.h>
+#include <interface/ViewUpdates.h>
 #include <interface/Window.h>
 #include <support/String.h>
 
@@ -21,7 +21,6 @@
 
 namespace {
 
-const uint32 kMsgUpdateScrollBars = 'clSB';
 const float kDefaultRowHeight = 16;
 const float kHorizontalStep = 20;
 
@@ -171,10 +170,6 @@ void BColumnListView::Draw(BRect updateRect)
 void BColumnListView::MessageReceived(BMessage* message)
 {
 	switch (message->what) {
-		case kMsgUpdateScrollBars:
-			if (fScrollBarsPending)
-				_UpdateScrollBars();
-			break;
 		case BPrivate::kMsgToggleColumn: {
 			BColumn* column = NULL;
 			bool visible = true;
@@ -690,9 +685,16 @@ void BColumnListView::_ScheduleScrollBars()
 		_UpdateScrollBars();
 		return;
 	}
+	// Brought up to date when they are drawn next: a message a burst would
+	// wake the window for every few rows of a stream.
 	fScrollBarsPending = true;
-	if (window->PostMessage(kMsgUpdateScrollBars, this) != B_OK)
-		_UpdateScrollBars();
+	BPrivate::CallBeforeNextPass(this, [this] {
+		if (fScrollBarsPending)
+			_UpdateScrollBars();
+	});
+	fVerticalBar->Invalidate();
+	if (fHorizontalBar != NULL)
+		fHorizontalBar->Invalidate();
 }
 
 

@@ -182,7 +182,7 @@ private:
 
 			float			_BorderSize() const;
 			// The scroll bars' ranges follow the content, at once or, for a
-			// burst of new rows, once in the next message.
+			// burst of new rows, once before the next update pass.
 			void			_UpdateScrollBars();
 			void			_ScheduleScrollBars();
 			void			_ScrolledBy(orientation direction, double value);

@@ -7,7 +7,7 @@
 #include <interface/Polygon.h>
 #include <interface/RegionData.h>
 #include <interface/ScrollBar.h>
-#include <interface/ViewScrolling.h>
+#include <interface/ViewUpdates.h>
 #include <interface/Window.h>
 #include <interface/WindowSurface.h>
 #include <support/Errors.h>

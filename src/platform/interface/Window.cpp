@@ -6,6 +6,7 @@
 #include <interface/Canvas.h>
 #include <interface/RegionData.h>
 #include <interface/View.h>
+#include <interface/ViewUpdates.h>
 #include <interface/WindowSurface.h>
 #include <server/Server.h>
 #include <support/Errors.h>
@@ -948,6 +949,8 @@ void BWindow::_ViewRemoved(BView* view)
 	}
 	fPointerListeners.erase(std::remove(fPointerListeners.begin(), fPointerListeners.end(),
 		view), fPointerListeners.end());
+	fBeforePass.erase(std::remove_if(fBeforePass.begin(), fBeforePass.end(),
+		[view](const auto& call) { return call.first == view; }), fBeforePass.end());
 }
 
 BView* BWindow::_NavigationTarget(BView* from, bool forward) const
@@ -1184,6 +1187,11 @@ void BWindow::EnableUpdates()
 
 void BWindow::_UpdatePass()
 {
+	// Before the flag goes, so that what they invalidate needs no message.
+	std::vector<std::pair<BView*, std::function<void()>>> calls;
+	calls.swap(fBeforePass);
+	for (auto& call : calls)
+		call.second();
 	fUpdatePending = false;
 	if (fOffscreen)
 		return;
@@ -1259,6 +1267,22 @@ void BWindow::_Present()
 	fSurface->link->Present(fSurface->image, QRegion(drawn));
 	if (fNativeCreated)
 		Server::Default().Presented(fSurface->link, QRegion(drawn));
+}
+
+void BPrivate::CallBeforeNextPass(BView* view, std::function<void()> update)
+{
+	BWindow* window = view->Window();
+	if (window == NULL) {
+		update();
+		return;
+	}
+	for (auto& call : window->fBeforePass) {
+		if (call.first == view) {
+			call.second = std::move(update);
+			return;
+		}
+	}
+	window->fBeforePass.emplace_back(view, std::move(update));
 }
 
 void BWindow::_DrawPending()

@@ -6,8 +6,10 @@
 #include <interface/Rect.h>
 #include <interface/Region.h>
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class BBitmap;
@@ -19,6 +21,7 @@ class BView;
 namespace BPrivate {
 class TestInterface;
 class WindowSurface;
+void CallBeforeNextPass(BView* view, std::function<void()> update);
 }
 
 // A window: a looper with a tree of views, drawn into an image of its own
@@ -170,6 +173,7 @@ private:
 	friend class BBitmap;
 	friend class BButton;
 	friend class BPrivate::TestInterface;
+	friend void BPrivate::CallBeforeNextPass(BView* view, std::function<void()> update);
 
 	struct Shortcut {
 		uint32				key;		// lower case
@@ -252,6 +256,7 @@ private:
 			BView*			fMouseView;			// the view the pointer was last over
 			BView*			fMouseCapture;		// the view holding a mouse event mask
 			std::vector<BView*> fPointerListeners;	// SetEventMask(B_POINTER_EVENTS)
+			std::vector<std::pair<BView*, std::function<void()>>> fBeforePass;
 };
 
 #endif
