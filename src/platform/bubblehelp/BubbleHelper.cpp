@@ -5,12 +5,14 @@
 #include <interface/Screen.h>
 #include <interface/View.h>
 #include <interface/Window.h>
+#include <server/PointerActivity.h>
 #include <support/Errors.h>
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
+using BPrivate::PointerActivity;
 using BPrivate::TokenSpace;
 using BPrivate::kNoToken;
 
@@ -141,6 +143,7 @@ BubbleHelper::BubbleHelper()
 	:
 	fEnabled(true),
 	fQuitting(false),
+	fWakeUp(false),
 	fWatcher(-1),
 	fTipShown(false),
 	fLastHover(),
@@ -156,6 +159,7 @@ BubbleHelper::BubbleHelper()
 BubbleHelper::~BubbleHelper()
 {
 	fQuitting = true;
+	PointerActivity::Wake();
 	if (fWatcher >= 0) {
 		status_t ignored;
 		wait_for_thread(fWatcher, &ignored);
@@ -185,6 +189,9 @@ void BubbleHelper::SetHelp(BView* view, const char* text)
 void BubbleHelper::EnableHelp(bool enable)
 {
 	fEnabled = enable;
+	// A watcher asleep while help was off looks again, the pointer may rest on a view.
+	fWakeUp = true;
+	PointerActivity::Wake();
 }
 
 
@@ -203,13 +210,26 @@ int32 BubbleHelper::_WatcherEntry(void* helper)
 
 void BubbleHelper::_Watch()
 {
+	bool away = false;
+	uint64 seen = 0;
 	while (!fQuitting) {
-		snooze(kTick);
+		// With the pointer away from the program's windows there is nothing
+		// to look at until the server sees it over one again.
+		if (away)
+			PointerActivity::WaitForChange(seen, [this] { return fQuitting || fWakeUp; });
+		else
+			snooze(kTick);
+		fWakeUp = false;
 		thread_safe_point();
+		if (fQuitting)
+			break;
 		_ForgetDeletedViews();
+		// Taken before the look, so that a change during it ends the next wait.
+		seen = PointerActivity::Count();
 
 		Hover hover = fEnabled ? _FindHover() : Hover();
 		// A busy window is no sign that the pointer moved; the next tick asks again.
+		away = false;
 		if (hover.unknown)
 			continue;
 		bigtime_t now = system_time();
@@ -228,6 +248,7 @@ void BubbleHelper::_Watch()
 			_HideTip();
 		else if (!fTipShown && wanted)
 			_ShowTip(hover.text, hover.screenWhere);
+		away = !hover.inWindow && !fTipShown;
 	}
 	_HideTip();
 }

@@ -22,7 +22,8 @@ class BWindow;
 // wins.
 //
 // Make one per process, after the application object. Its watcher thread
-// "helper" (low priority) looks at the pointer ten times a second. A view
+// "helper" (low priority) looks at the pointer ten times a second while it
+// is over one of the program's windows, and sleeps while it is not. A view
 // that is deleted loses its help; the helper never touches it again.
 // SetHelp and EnableHelp may be called from any thread, with or without a
 // window locked.
@@ -71,6 +72,7 @@ private:
 			std::map<int32, Help> fHelp;	// by the view's handler token
 			std::atomic<bool> fEnabled;
 			std::atomic<bool> fQuitting;
+			std::atomic<bool> fWakeUp;		// the watcher looks again at once
 			thread_id		fWatcher;
 
 			// The watcher's own state.

@@ -6,6 +6,7 @@
 #include <kernel/OS.h>
 #include <server/Server.h>
 
+#include <QCursor>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -377,6 +378,14 @@ bool NativeWindow::event(QEvent* event)
 			message.AddInt64("when", system_time());
 			message.AddBool("active", event->type() == QEvent::WindowActivate);
 			fLink->Post(&message);
+			break;
+		}
+		case QEvent::Leave: {
+			// Where the pointer went, so that it no longer counts as over the window.
+			QPoint where;
+			uint32 buttons;
+			fLink->GetPointer(&where, &buttons);
+			fLink->SetPointer(mapFromGlobal(QCursor::pos()), buttons);
 			break;
 		}
 		default:

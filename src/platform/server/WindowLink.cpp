@@ -2,6 +2,7 @@
 
 #include <app/Looper.h>
 #include <app/Message.h>
+#include <server/PointerActivity.h>
 #include <support/Errors.h>
 
 #include <QPainter>
@@ -16,8 +17,10 @@ const QColor kPanelGrey(216, 216, 216);
 
 }	// namespace
 
+// Until the server sees the pointer over the window, it is outside.
 WindowLink::WindowLink(BLooper* window)
 	: fWindow(window),
+	  fPointer(-1, -1),
 	  fButtons(0)
 {
 }
@@ -82,9 +85,12 @@ QImage WindowLink::PresentedImage() const
 
 void WindowLink::SetPointer(QPoint where, uint32 buttons)
 {
-	std::lock_guard<std::mutex> lock(fLock);
-	fPointer = where;
-	fButtons = buttons;
+	{
+		std::lock_guard<std::mutex> lock(fLock);
+		fPointer = where;
+		fButtons = buttons;
+	}
+	PointerActivity::Note();
 }
 
 void WindowLink::GetPointer(QPoint* where, uint32* buttons) const
