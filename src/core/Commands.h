@@ -14,4 +14,10 @@ enum : uint32 {
 	kMsgDeleteLogs = 'ap07'
 };
 
+// The listener tells the application object that it could not start:
+// "port" (int32) and "error" (int32, the errno of the call that failed).
+enum : uint32 {
+	kMsgListenerFailed = 'apLF'
+};
+
 #endif

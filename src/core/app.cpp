@@ -1,5 +1,6 @@
 #include "app.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <unistd.h>
@@ -8,16 +9,22 @@
 #include <bubblehelp/BubbleHelper.h>
 #include <columnlistview/ColumnListView.h>
 #include <config/StringsFile.h>
+#include <dialogs/AboutWindow.h>
+#include <dialogs/ErrorBox.h>
+#include <dialogs/FileDialog.h>
 #include <interface/Control.h>
 #include <interface/TextControl.h>
 #include <interface/View.h>
+#include <interface/InterfaceDefs.h>
 #include <kernel/OS.h>
+#include <logstore/ClearLogWin.h>
 #include <prefs/AppConfigView.h>
 #include <prefs/ConfigWindow.h>
 #include <prefs/LogConfigView.h>
 #include <storage/Directory.h>
 #include <storage/Entry.h>
 #include <storage/File.h>
+#include <storage/NodeInfo.h>
 #include <storage/Path.h>
 #include <storage/Resources.h>
 #include <syslog/Listener.h>
@@ -41,6 +48,10 @@ const int32 kQuitRounds = 1000;
 // How long the datagrams still waiting in the socket at shut-down are read.
 const bigtime_t kDrainTime = 1000000;
 
+// The delete-logs window, centred on the main window.
+const float kDeleteLogsWidth = 240;
+const float kDeleteLogsHeight = 155;
+
 }	// namespace
 
 
@@ -62,6 +73,7 @@ app::app(unsigned short port)
 	fCurrentLogFile(-1),
 	fEntryList(NULL),
 	fIconBar(NULL),
+	fListenerFailed(false),
 	fSaveButtonEnabled(true),
 	fStoredEntries(0),
 	fFlushedLogFile(-1),
@@ -161,6 +173,10 @@ void
 app::MessageReceived(BMessage* message)
 {
 	switch (message->what) {
+		case kMsgOpenLog:
+			_OpenLog();
+			break;
+
 		case kMsgSaveLog:
 			FlushData();
 			break;
@@ -194,6 +210,14 @@ app::MessageReceived(BMessage* message)
 				fConfigWindow->Activate();
 			}
 			UnlockPreferencesWindow();
+			break;
+
+		case kMsgDeleteLogs:
+			_OpenDeleteLogsWindow();
+			break;
+
+		case kMsgListenerFailed:
+			_ListenerFailed(message);
 			break;
 
 		default:
@@ -251,6 +275,36 @@ app::ReadyToRun()
 }
 
 
+// A log file handed to the program, by the desktop or on the command line
+// of a second start, is opened as if chosen in the open dialog.
+void
+app::RefsReceived(BMessage* message)
+{
+	entry_ref ref;
+	if (message->FindRef("refs", 0, &ref) != B_OK)
+		return;
+	BEntry entry(&ref, true);
+	if (entry.InitCheck() != B_OK || !entry.Exists() || entry.IsDirectory())
+		return;
+	_LoadAfterSaveQuestion(&entry);
+}
+
+
+void
+app::AboutRequested()
+{
+	AboutWindow* about = new AboutWindow(BRect(100, 100, 400, 280),
+		fStrings->GetString("AW_WindowTitle").String());
+	about->SetApplicationName(fStrings->GeneralString("ApplicationName").String());
+	about->SetVersionNumber(fStrings->GeneralString("ApplicationVersion").String());
+	BString copyright("©");
+	copyright << fStrings->GeneralString("CopyrightString");
+	about->SetCopyrightString(copyright.String());
+	about->SetText(fStrings->GetString("AW_AboutText").String());
+	about->Show();
+}
+
+
 bool
 app::LockMainWindow()
 {
@@ -300,6 +354,105 @@ app::_ClaimSettingsFolder()
 		"%s; this one ends without touching it\n", SettingsFolder());
 	fflush(stdout);
 	_exit(1);
+}
+
+
+void
+app::_OpenLog()
+{
+	// Nothing of ours needs redrawing: every window has a thread of its own.
+	FileDialog::fSourceWindow = NULL;
+	BEntry* entry = FileDialog::OpenDialog(fStrings->GetString("Select_Log_File").String(),
+		kSettingsFolder, B_FILE_NODE);
+	if (entry->InitCheck() == B_OK) {
+		_LoadAfterSaveQuestion(entry);
+		entry->Unset();
+	}
+	delete entry;
+}
+
+
+void
+app::_LoadAfterSaveQuestion(BEntry* entry)
+{
+	ErrorBox* question = new ErrorBox(SIGNAL_ORANGE,
+		fStrings->GetString("ALERT001title").String(),
+		fStrings->GetString("ALERT001text").String(), fStrings->GetString("Yes").String(),
+		fStrings->GetString("No").String(), fStrings->GetString("Cancel").String());
+	question->SetShortcut(0, B_ENTER);
+	question->SetShortcut(2, B_ESCAPE);
+
+	switch (question->Go()) {
+		case 0:
+			FlushData();
+			LoadFile(entry);
+			break;
+		case 1:
+			LoadFile(entry);
+			break;
+		default:
+			break;
+	}
+}
+
+
+void
+app::_OpenDeleteLogsWindow()
+{
+	if (!LockMainWindow())
+		return;
+	BRect main = fMainWindow->Frame();
+	UnlockMainWindow();
+
+	// In floating point: the window may stand half a pixel off.
+	BRect frame;
+	frame.left = main.left + (main.Width() - kDeleteLogsWidth) * 0.5;
+	frame.top = main.top + (main.Height() - kDeleteLogsHeight) * 0.5;
+	frame.right = frame.left + kDeleteLogsWidth;
+	frame.bottom = frame.top + kDeleteLogsHeight;
+	(new ClearLogWin(frame))->Show();
+}
+
+
+// The buttons stop claiming that the program listens, and the user is told
+// why and what to do. It comes after ReadyToRun, which was asked for before
+// the listener started, so the main window is up.
+void
+app::_ListenerFailed(BMessage* message)
+{
+	int32 port = 0;
+	int32 error = 0;
+	message->FindInt32("port", &port);
+	message->FindInt32("error", &error);
+
+	fListenerFailed = true;
+	fListening = false;
+	if (LockMainWindow()) {
+		_ShowListening(false);
+		UnlockMainWindow();
+	}
+
+	bool denied = error == EACCES || error == EPERM;
+	BString text = fStrings->GetString(denied ? "ALERT002text" : "ALERT003text");
+	BString portText;
+	portText << port;
+	text.ReplaceAll("{port}", portText.String());
+	text.ReplaceAll("{reason}", strerror(error));
+	if (denied) {
+		// The command is the same in every language.
+		app_info info;
+		BPath program;
+		if (GetAppInfo(&info) == B_OK && program.SetTo(&info.ref) == B_OK)
+			text << "\n\nsetcap cap_net_bind_service=+ep " << program.Path();
+	}
+
+	ErrorBox* box = new ErrorBox(SIGNAL_YELLOW, fStrings->GetString("ALERT002title").String(),
+		text.String(), fStrings->GetString("OK").String());
+	// Enter reaches the default button anyway.
+	box->SetShortcut(0, B_ESCAPE);
+	// Not Go(): the application's thread has commands to handle meanwhile.
+	box->SetWorkspaces(B_CURRENT_WORKSPACE);
+	box->Show();
 }
 
 
@@ -386,6 +539,12 @@ app::_SetIconBarChildEnabled(const char* name, bool enabled)
 void
 app::_ShowListening(bool listening)
 {
+	// A listener that never bound its port can be neither resumed nor suspended.
+	if (fListenerFailed) {
+		_SetIconBarChildEnabled("mainBAR:104", false);
+		_SetIconBarChildEnabled("mainBAR:105", false);
+		return;
+	}
 	_SetIconBarChildEnabled("mainBAR:104", !listening);
 	_SetIconBarChildEnabled("mainBAR:105", listening);
 }

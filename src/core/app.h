@@ -54,6 +54,8 @@ public:
 	virtual	void			ArgvReceived(int32 argc, char** argv);
 	virtual	bool			QuitRequested();
 	virtual	void			ReadyToRun();
+	virtual	void			RefsReceived(BMessage* message);
+	virtual	void			AboutRequested();
 
 	// Settings file.
 			void			LoadSettings();
@@ -74,6 +76,9 @@ public:
 			void			LoadFile(const char* path);
 			void			LoadEntries(int32 number);
 			int32			CurrentLogFile() const { return fCurrentLogFile; }
+			// The path of the log file of that number.
+			void			LogFilePath(int32 number, char* path, size_t size) const
+								{ _LogFilePath(number, path, size); }
 
 	// What the windows, the pages and the listener reach.
 			BubbleHelper*	BubbleHelp() const { return fBubbleHelper; }
@@ -98,6 +103,11 @@ public:
 
 private:
 			void			_ClaimSettingsFolder();
+			void			_OpenLog();
+			// Asks whether the log is to be saved first, then loads entry.
+			void			_LoadAfterSaveQuestion(BEntry* entry);
+			void			_OpenDeleteLogsWindow();
+			void			_ListenerFailed(BMessage* message);
 			void			_ReadLanguage();
 			void			_InstallStringsFile();
 			BColumnListView* _EntryList() const;
@@ -150,6 +160,10 @@ private:
 			IconBar*		fIconBar;			// in fMainWindow
 			BMessenger		fMainMessenger;
 			BMessenger		fConfigMessenger;
+
+			// The listener could not bind its port: both listening buttons
+			// stay disabled.
+			bool			fListenerFailed;
 
 			// Whether "mainBAR:103" is enabled; changed under the
 			// preferences window's lock.

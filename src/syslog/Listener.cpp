@@ -9,6 +9,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <app/Message.h>
+#include <core/Commands.h>
 #include <core/app.h>
 #include <kernel/OS.h>
 #include <syslog/HeaderSource.h>
@@ -167,8 +169,15 @@ messageListener(void* data)
 {
 	unsigned short port = data != NULL ? *static_cast<const unsigned short*>(data) : kSyslogPort;
 	SocketOwner owner(OpenListeningSocket(port));
-	if (owner.Socket() < 0)
+	if (owner.Socket() < 0) {
+		// The application tells the user, once its window is up.
+		int error = errno;
+		BMessage failure(kMsgListenerFailed);
+		failure.AddInt32("port", port);
+		failure.AddInt32("error", error);
+		be_app_messenger.SendMessage(&failure);
 		return -1;
+	}
 	sListeningSocket = owner.Socket();
 
 	printf("Vesperin: receiving on UDP port %u\n", port);

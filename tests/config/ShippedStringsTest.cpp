@@ -19,7 +19,7 @@ const char* const kLanguageKeys[] = {
 	"- no file -", "Application", "Log_File", "PW_WindowTitle", "TIP001", "TIP002",
 	"TIP003", "TIP004", "TIP005", "Select_Log_File", "ALERT001title", "ALERT001text",
 	"Yes", "No", "Cancel", "AW_WindowTitle", "AW_AboutText", "PW_Language",
-	"PW_Select_Language",
+	"PW_Select_Language", "OK", "ALERT002title", "ALERT002text", "ALERT003text",
 };
 
 const char* const kGeneralKeys[] = {
@@ -72,7 +72,7 @@ TEST(ShippedStringsTest, EveryLanguageHoldsEveryKey)
 	ASSERT_EQ(ini.InitCheck(), B_OK) << kStringsPath;
 
 	std::set<std::string> inventory = LanguageInventory();
-	ASSERT_EQ(inventory.size(), 33u + 32u);
+	ASSERT_EQ(inventory.size(), 37u + 32u);
 
 	StringsFile strings(kStringsPath.c_str());
 	std::vector<StringsFile::LanguageEntry> languages = strings.Languages();
