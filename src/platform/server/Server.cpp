@@ -115,6 +115,9 @@ Server& Server::Default()
 
 void Server::Init()
 {
+	// A process may run one application after the other (tests do): the
+	// stop of the one before is not this one's.
+	fStopRequested = false;
 	if (fReady)
 		return;
 	EnsureRuntimeFolder();
