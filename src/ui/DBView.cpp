@@ -62,6 +62,10 @@ DBView::Archive(BMessage* data, bool deep) const
 }
 
 
+// Inside the program this takes the item out. The platform's Deskbar lives
+// in the program's own process, so there the view runs under the program's
+// signature too and 'adRm' removes the item as well: the add it would ask
+// for inside a Deskbar of its own cannot happen here.
 void
 DBView::MessageReceived(BMessage* message)
 {
