@@ -1,0 +1,140 @@
+// The real program run by a user who may not bind the syslog port (no root,
+// no capability), on a virtual X display: it says so in a window of its
+// own, runs on, and ends cleanly on SIGTERM.
+
+#include <core/fixture/AppHost.h>
+
+#include <kernel/OS.h>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace app_host;
+
+namespace {
+
+const char* kBinary = VESPERIN_BINARY;
+const char* kBoxTitle = "Not listening for messages";
+
+
+std::string
+CommandOutput(const std::string& command)
+{
+	std::string output;
+	FILE* pipe = popen(command.c_str(), "r");
+	if (pipe == NULL)
+		return output;
+	char buffer[4096];
+	size_t read;
+	while ((read = fread(buffer, 1, sizeof(buffer), pipe)) > 0)
+		output.append(buffer, read);
+	pclose(pipe);
+	return output;
+}
+
+
+// An X server of its own; the display number it chose, or -1.
+int
+StartXvfb(pid_t* server)
+{
+	int numberPipe[2];
+	if (pipe(numberPipe) != 0)
+		return -1;
+	*server = fork();
+	if (*server == 0) {
+		close(numberPipe[0]);
+		std::string fd = std::to_string(numberPipe[1]);
+		// -ac: the program runs as another user and has no cookie.
+		execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-ac", "-nolisten", "tcp",
+			"-screen", "0", "1280x1024x24", static_cast<char*>(NULL));
+		_exit(127);
+	}
+	close(numberPipe[1]);
+	char number[16] = {};
+	ssize_t length = read(numberPipe[0], number, sizeof(number) - 1);
+	close(numberPipe[0]);
+	return length > 0 ? atoi(number) : -1;
+}
+
+}	// namespace
+
+
+TEST(BindRefusedTest, TheProgramSaysWhyItCannotListenAndRunsOn)
+{
+	struct passwd* nobody = getpwnam("nobody");
+	if (getuid() != 0 || nobody == NULL)
+		GTEST_SKIP() << "needs root to run the program as nobody";
+	if (system("command -v Xvfb >/dev/null && command -v xwininfo >/dev/null") != 0)
+		GTEST_SKIP() << "needs Xvfb and xwininfo";
+
+	char folder[] = "/tmp/vesperin-nobody-XXXXXX";
+	ASSERT_NE(mkdtemp(folder), nullptr);
+	std::string runtime = std::string(folder) + "/runtime";
+	ASSERT_EQ(mkdir(runtime.c_str(), 0700), 0);
+	ASSERT_EQ(chown(folder, nobody->pw_uid, nobody->pw_gid), 0);
+	ASSERT_EQ(chown(runtime.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+	std::string console = std::string(folder) + "/console";
+
+	pid_t server = -1;
+	int display = StartXvfb(&server);
+	ASSERT_GE(display, 0);
+	std::string displayName = ":" + std::to_string(display);
+
+	pid_t program = fork();
+	ASSERT_GE(program, 0);
+	if (program == 0) {
+		setenv("HOME", folder, 1);
+		setenv("XDG_CONFIG_HOME", folder, 1);
+		setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+		setenv("DISPLAY", displayName.c_str(), 1);
+		setenv("QT_QPA_PLATFORM", "xcb", 1);
+		int output = open(console.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+		dup2(output, STDERR_FILENO);
+		if (setgroups(0, NULL) != 0 || setgid(nobody->pw_gid) != 0
+			|| setuid(nobody->pw_uid) != 0) {
+			_exit(126);
+		}
+		execl(kBinary, kBinary, static_cast<char*>(NULL));
+		_exit(127);
+	}
+
+	// The window list of the display names the box.
+	std::string listing = "xwininfo -root -tree -display " + displayName + " 2>/dev/null";
+	bool shown = WaitFor([&] {
+		return CommandOutput(listing).find(kBoxTitle) != std::string::npos;
+	});
+	std::string windows = CommandOutput(listing);
+	EXPECT_TRUE(shown) << windows;
+	EXPECT_NE(windows.find("\"Vesperin\""), std::string::npos) << windows;
+
+	// Still running a while later, then a clean end.
+	snooze(300000);
+	int status = 0;
+	EXPECT_EQ(waitpid(program, &status, WNOHANG), 0);
+	ASSERT_EQ(kill(program, SIGTERM), 0);
+	ASSERT_EQ(waitpid(program, &status, 0), program);
+	EXPECT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+	EXPECT_EQ(WEXITSTATUS(status), 0);
+
+	EXPECT_NE(ReadFile(console).find("Vesperin:bind(): Permission denied"), std::string::npos)
+		<< ReadFile(console);
+	std::string settings = std::string(folder) + "/Oakhollow/Vesperin";
+	EXPECT_TRUE(FileExists(settings + "/Vesperin.settings"));
+	EXPECT_TRUE(FileExists(settings + "/Quillrec0001"));
+
+	kill(server, SIGTERM);
+	waitpid(server, &status, 0);
+	std::string command = std::string("rm -rf '") + folder + "'";
+	system(command.c_str());
+}
