@@ -1,6 +1,8 @@
 #include "ErrorBox.h"
 
 #include <app/Message.h>
+#include <app/Messenger.h>
+#include <dialogs/QuitWaiting.h>
 #include <interface/Button.h>
 #include <interface/Font.h>
 #include <interface/Screen.h>
@@ -11,6 +13,8 @@
 namespace {
 
 const uint32 kButtonMessages[3] = { 'EB00', 'EB01', 'EB02' };
+// How often a Go() on the application's thread looks for a quit request.
+const bigtime_t kQuitCheckInterval = 50000;
 
 
 bool
@@ -146,14 +150,23 @@ ErrorBox::Go()
 {
 	// Go()'s own copies: the box may be gone before the wait begins.
 	sem_id semaphore = fSemaphore;
+	BMessenger box(this);
 	int32 result = _CancelButton();
 	fResultSlot = &result;
 
 	SetWorkspaces(B_CURRENT_WORKSPACE);
 	Show();
 
-	// Released after the answer is written, or deleted with the box.
-	acquire_sem(semaphore);
+	// Released after the answer is written, or deleted with the box. A
+	// quit of the application closes the box as its close box would.
+	bool closing = false;
+	while (acquire_sem_etc(semaphore, 1, B_RELATIVE_TIMEOUT, kQuitCheckInterval)
+			== B_TIMED_OUT) {
+		if (!closing && ApplicationQuitWaiting()) {
+			closing = true;
+			box.SendMessage(B_QUIT_REQUESTED);
+		}
+	}
 	return result;
 }
 

@@ -18,7 +18,8 @@ class BTextView;
 // A quit request (the close box, Command+W) closes the box as its cancel
 // button would: Go() answers the number of the button whose shortcut is
 // Escape, or 0 when none has it. So does a box that is closed from outside
-// (the application quitting) while Go() waits.
+// (the application quitting) while Go() waits, and one whose Go() blocks
+// the application's thread when a quit request comes for the application.
 class ErrorBox : public BWindow {
 public:
 							// Empty or NULL labels make no button; button 2 needs button 1.

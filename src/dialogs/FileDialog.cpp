@@ -2,6 +2,7 @@
 
 #include <app/Messenger.h>
 #include <dialogs/DialogLooper.h>
+#include <dialogs/QuitWaiting.h>
 #include <interface/Window.h>
 #include <storage/Entry.h>
 #include <tracker/FilePanel.h>
@@ -51,9 +52,15 @@ RunPanel(file_panel_mode mode, const char* title, const char* folder, uint32 nod
 		panel->SetSaveText(saveText);
 	panel->Show();
 
-	// The panel sends its answer and then B_CANCEL as it closes.
+	// The panel sends its answer and then B_CANCEL as it closes. A quit of
+	// the application closes it as Cancel would.
+	bool closing = false;
 	while (acquire_sem_etc(FileDialog::dialog_sem, 1, B_RELATIVE_TIMEOUT, kRedrawInterval)
 			== B_TIMED_OUT) {
+		if (!closing && ApplicationQuitWaiting()) {
+			closing = true;
+			panel->Hide();
+		}
 		BWindow* source = FileDialog::fSourceWindow;
 		if (source != NULL && source->Lock()) {
 			source->UpdateIfNeeded();

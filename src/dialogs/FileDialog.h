@@ -10,7 +10,8 @@ class BWindow;
 // The file panel as two blocking calls: each shows a panel, waits until
 // it closes and answers a new entry that the caller deletes. The entry is
 // set when a file was chosen (or named, in a save panel) and unset after
-// Cancel. One dialog at a time.
+// Cancel. One dialog at a time. On the application's thread, a quit request
+// for the application closes the panel as Cancel does.
 class FileDialog {
 public:
 	// folder NULL: the panel's own start; a folder that cannot be had: the

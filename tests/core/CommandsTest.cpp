@@ -234,6 +234,46 @@ TEST_F(CommandsTest, RefsToNothingLoadableAreLeftAlone)
 }
 
 
+// A stop from the system while a dialog waits for the user: the dialog
+// ends as if cancelled, and the quit saves and ends as ever.
+TEST_F(CommandsTest, AQuitWhileADialogWaitsCancelsItAndQuits)
+{
+	const struct {
+		const char* name;
+		const char* window;
+	} kCases[] = {
+		{ "the open dialog", kOpenTitle },
+		{ "the save question", kQuestionTitle },
+	};
+
+	for (const auto& testCase : kCases) {
+		SCOPED_TRACE(testCase.name);
+		app* application = Start(PrepareTwoLogs);
+		ASSERT_NE(application, nullptr);
+		application->SaveEntry(kNewEntry.c_str());
+
+		be_app_messenger.SendMessage(kMsgOpenLog);
+		BWindow* panel = WaitForWindow(kOpenTitle);
+		ASSERT_NE(panel, nullptr);
+		if (testCase.window == kQuestionTitle) {
+			ASSERT_EQ(ChooseInPanel(panel, "Quillrec0005"), B_OK);
+			ASSERT_NE(WaitForWindow(kQuestionTitle), nullptr);
+		}
+
+		Stop();
+		// Nothing was loaded; what had arrived went to the current log.
+		EXPECT_EQ(LogFileEntries(LogPath(SettingsFolder(), 1)),
+			(std::vector<std::string>{ kCurrentEntry, kNewEntry }));
+		BMessage settings;
+		std::string bytes = ReadFile(SettingsFolder() + "/Vesperin.settings");
+		ASSERT_EQ(settings.Unflatten(bytes.data(), bytes.size()), B_OK);
+		int32 activeLog = 0;
+		EXPECT_EQ(settings.FindInt32("ActiveLog", &activeLog), B_OK);
+		EXPECT_EQ(activeLog, 1);
+	}
+}
+
+
 TEST_F(CommandsTest, DeleteLogsOpensAWindowCentredOnTheMainWindow)
 {
 	app* application = Start();
