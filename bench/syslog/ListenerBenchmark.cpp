@@ -1,11 +1,13 @@
 // The listener loop on loopback against a plain recv() loop, under the same
 // traffic from several local sender threads, in one run.
 //
-//	scripts/netns-run bench_syslog_listener [rate] [seconds] [senders]
+//	scripts/netns-run bench_syslog_listener [rate] [seconds] [senders] [bsd|rfc5424]
 //
 // Each receiver first gets a paced offer of `rate` datagrams a second
 // (default 400000) for `seconds` (default 3) and must lose none; then a
 // flood as fast as the senders can go shows where each receiver tops out.
+// The datagrams are in BSD form, or in RFC 5424 form, which the listener
+// rewrites.
 // Only 127.0.0.1 is ever sent to, and the program refuses to run outside a
 // network namespace of its own.
 
@@ -31,9 +33,18 @@
 
 namespace {
 
-const char kDatagram[] =
+const char kBSDDatagram[] =
 	"<38>Oct 11 22:14:15 gateway sshd[4211]: Accepted publickey for admin "
 	"from 127.0.0.1 port 52212 ssh2: ED25519 SHA256:xkQ3";
+
+// The same line as util-linux logger sends it by default.
+const char kRFC5424Datagram[] =
+	"<38>1 2026-12-24T21:55:43.323275+00:00 gateway sshd 4211 - [timeQuality tzKnown=\"1\" "
+	"isSynced=\"1\" syncAccuracy=\"123\"] Accepted publickey for admin from 127.0.0.1 "
+	"port 52212 ssh2: ED25519 SHA256:xkQ3";
+
+const char* sDatagram = kBSDDatagram;
+size_t sDatagramLength = sizeof(kBSDDatagram) - 1;
 
 std::atomic<int64> sReceived(0);
 
@@ -99,7 +110,7 @@ Offer(double rate, double seconds, int senders)
 			for (bigtime_t now = system_time(); now < end; now = system_time()) {
 				int64 due = rate > 0 ? static_cast<int64>((now - start) * share) + 1 : count + 64;
 				for (; count < due; count++) {
-					if (send(sender, kDatagram, sizeof(kDatagram) - 1, 0) < 0)
+					if (send(sender, sDatagram, sDatagramLength, 0) < 0)
 						break;
 				}
 			}
@@ -172,6 +183,10 @@ main(int argc, char** argv)
 	double rate = argc > 1 ? atof(argv[1]) : 400000;
 	double seconds = argc > 2 ? atof(argv[2]) : 3;
 	int senders = argc > 3 ? atoi(argv[3]) : 4;
+	if (argc > 4 && strcmp(argv[4], "rfc5424") == 0) {
+		sDatagram = kRFC5424Datagram;
+		sDatagramLength = sizeof(kRFC5424Datagram) - 1;
+	}
 
 	if (!InNetworkNamespaceOfItsOwn(argv[0]))
 		return 2;
@@ -182,7 +197,7 @@ main(int argc, char** argv)
 	int granted = GrantedReceiveBuffer(probe);
 	close(probe);
 	printf("receive buffer granted: %d bytes; %d senders, %.0f s a run, %d-byte datagrams\n",
-		granted, senders, seconds, static_cast<int>(sizeof(kDatagram) - 1));
+		granted, senders, seconds, static_cast<int>(sDatagramLength));
 
 	Run("recv() loop", false, rate, seconds, senders);
 	Run("listener loop", true, rate, seconds, senders);
