@@ -2,12 +2,14 @@
 // default RFC 5424 form and in BSD form, over IPv4 and IPv6, and the bytes
 // of Python's SysLogHandler. Each row names the sending host and the
 // sender's process and message. Also the command line: --help, --version,
-// --port, a bad option, a second start. Every case in a network namespace
-// of its own.
+// --port, a bad option, a second start that hands a log over. Every case in
+// a network namespace of its own.
 
 #include "Program.h"
 
 #include <core/fixture/AppHost.h>
+#include <core/fixture/LogFiles.h>
+#include <dialogs/DialogDriving.h>
 #include <kernel/OS.h>
 #include <syslog/DatagramFields.h>
 #include <syslog/HeaderSource.h>
@@ -161,4 +163,42 @@ TEST(Senders, ChosenPortAndASecondStartThatHandsOver)
 	EXPECT_NE(entries[0].find(std::string("myapp[4242]: ") + kText), std::string::npos) << entries[0];
 	EXPECT_EQ(program.Output(0), "Vesperin: logs are kept in " + program.SettingsFolder()
 		+ "\nVesperin: receiving on UDP port 5514\n");
+}
+
+
+// The running program is the application object of this test; the real
+// program, started a second time in the folder of a log with its name,
+// hands it over and ends.
+TEST(Senders, ALogNamedToASecondStartOpensInTheRunningProgram)
+{
+	const std::vector<std::string> entries = {
+		"<30>Oct 11 22:14:15 gateway su: stored one",
+		"<30>Oct 11 22:14:16 gateway su: stored two",
+	};
+	app* application = Start([&](const std::string& folder) {
+		WriteFile(LogPath(folder + "/Oakhollow/Vesperin", 5), LogDocumentBytes(entries));
+	});
+	ASSERT_NE(application, nullptr);
+
+	pid_t second = fork();
+	ASSERT_GE(second, 0);
+	if (second == 0) {
+		if (chdir(SettingsFolder().c_str()) != 0)
+			_exit(126);
+		execl(VESPERIN_BINARY, VESPERIN_BINARY, "Quillrec0005", static_cast<char*>(NULL));
+		_exit(127);
+	}
+
+	// Opening a log asks first whether to save the current one.
+	BWindow* question = dialog_driving::WaitForWindow("Save the log?");
+	ASSERT_NE(question, nullptr);
+	ASSERT_EQ(dialog_driving::ClickView(question, "middleB"), B_OK);
+	int status = 0;
+	ASSERT_EQ(waitpid(second, &status, 0), second);
+	EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+
+	ASSERT_TRUE(WaitFor([&] { return application->CurrentLogFile() == 5; }));
+	ASSERT_TRUE(WaitFor([&] { return CountRows(application) == 2; }));
+	EXPECT_EQ(Rows(application)[1].message, " stored two");
+	Stop();
 }
