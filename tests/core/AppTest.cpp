@@ -302,7 +302,9 @@ TEST_F(AppTest, HostileSettingsFallBackToTheDefaults)
 		{ "far off the screen", BRect(1e7, 1e7, 1e7 + 350, 1e7 + 200), kDefaultFrame },
 		{ "right of left", BRect(450, 300, 100, 100), kDefaultFrame },
 		{ "on the screen", BRect(60, 80, 500, 400), BRect(60, 80, 500, 400) },
-		{ "partly off the screen", BRect(-200, -50, 150, 150), BRect(-200, -50, 150, 150) },
+		// Past the right and bottom edges: Qt's offscreen platform moves a
+		// window whose left or top edge is off the screen back onto it.
+		{ "partly off the screen", BRect(700, 500, 1300, 900), BRect(700, 500, 1300, 900) },
 	};
 
 	for (const auto& testCase : kFrames) {
