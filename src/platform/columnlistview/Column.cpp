@@ -1,6 +1,7 @@
 #include <columnlistview/Column.h>
 
 #include <columnlistview/ColumnListView.h>
+#include <interface/ControlLook.h>
 #include <support/String.h>
 
 #include <algorithm>
@@ -132,4 +133,10 @@ void BColumn::GetColumnName(BString* into) const
 bool BColumn::AcceptsField(const BField* field) const
 {
 	return true;
+}
+
+
+rgb_color BColumn::TextColor(const BRow* row) const
+{
+	return ControlLook::TextColor();
 }

@@ -1,12 +1,14 @@
 #ifndef _COLUMNLISTVIEW_COLUMN_H
 #define _COLUMNLISTVIEW_COLUMN_H
 
+#include <interface/GraphicsDefs.h>
 #include <interface/InterfaceDefs.h>
 #include <interface/Rect.h>
 #include <support/SupportDefs.h>
 
 class BColumnListView;
 class BField;
+class BRow;
 class BString;
 class BView;
 
@@ -49,6 +51,9 @@ public:
 	virtual	void			GetColumnName(BString* into) const;
 	// Whether this column can show that kind of field.
 	virtual	bool			AcceptsField(const BField* field) const;
+	// The colour DrawField starts with for the row's field, on every
+	// background; the default is the control look's text colour.
+	virtual	rgb_color		TextColor(const BRow* row) const;
 
 private:
 	friend class BColumnListView;

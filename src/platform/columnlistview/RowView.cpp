@@ -110,7 +110,7 @@ void RowView::_DrawRows(BRect updateRect, int32 first, int32 last)
 			ConstrainClippingRegion(&strip);
 			int32 fieldIndex = column->LogicalFieldNum();
 			for (const VisibleRow& line : visible) {
-				SetHighColor(ControlLook::TextColor());
+				SetHighColor(column->TextColor(line.row));
 				column->DrawField(line.row->GetField(fieldIndex),
 					BRect(x, line.top, right - 1, line.top + line.row->Height() - 1), this);
 			}

@@ -67,6 +67,26 @@ rgb_color ControlLook::TextColor()
 }
 
 
+// Contrast to white and to the list's selection blue (184, 202, 232): strong
+// red 7.4 and 4.4, red 5.9 and 3.5, amber 6.4 and 3.9. Lighter tones of the
+// same hues fade into the selection.
+rgb_color ControlLook::SeverityTextColor(int32 severity)
+{
+	switch (severity) {
+		case 0:
+		case 1:
+		case 2:
+			return make_color(176, 0, 0);
+		case 3:
+			return make_color(204, 0, 0);
+		case 4:
+			return make_color(140, 80, 0);
+		default:
+			return TextColor();
+	}
+}
+
+
 void ControlLook::DrawRaisedBevel(BView* view, BRect frame)
 {
 	view->PushState();

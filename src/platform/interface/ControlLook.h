@@ -23,6 +23,10 @@ public:
 	static	rgb_color		FieldColor();		// white: the inside of boxes and text fields
 	static	rgb_color		FocusColor();		// the keyboard navigation blue
 	static	rgb_color		TextColor();		// black
+	// The text of a log entry of a syslog severity (0 Emergency to 7 Debug):
+	// a strong red for 0 to 2, red for 3, amber for 4, else TextColor().
+	// Each stays readable on white and on a selected row.
+	static	rgb_color		SeverityTextColor(int32 severity);
 
 	// A raised edge: light on the top and left, dark on the bottom and right,
 	// one pixel wide, on the outermost pixels of frame.
