@@ -11,7 +11,12 @@ enum : uint32 {
 	kMsgSuspendListening = 'ap04',
 	kMsgShowPreferences = 'ap05',
 	kMsgPreferencesClosed = 'ap06',
-	kMsgDeleteLogs = 'ap07'
+	kMsgDeleteLogs = 'ap07',
+	kMsgShowFind = 'apFi',
+	// The main list's row that was invoked, in its own window.
+	kMsgShowEntry = 'apEn',
+	// To windows that follow the entry list.
+	kMsgEntryListChanged = 'apEc'
 };
 
 // The listener tells the application object that it could not start:

@@ -18,6 +18,7 @@
 #include <interface/InterfaceDefs.h>
 #include <kernel/OS.h>
 #include <logstore/ClearLogWin.h>
+#include <logstore/EntryRow.h>
 #include <prefs/AppConfigView.h>
 #include <prefs/ConfigWindow.h>
 #include <prefs/LogConfigView.h>
@@ -29,6 +30,8 @@
 #include <storage/Resources.h>
 #include <syslog/Listener.h>
 #include <ui/DBView.h>
+#include <ui/EntryWindow.h>
+#include <ui/FindWindow.h>
 #include <ui/IconBar.h>
 #include <ui/mainWindow.h>
 
@@ -73,6 +76,7 @@ app::app(unsigned short port)
 	fCurrentLogFile(-1),
 	fEntryList(NULL),
 	fIconBar(NULL),
+	fEntryListGeneration(0),
 	fListenerFailed(false),
 	fSaveButtonEnabled(true),
 	fStoredEntries(0),
@@ -218,6 +222,14 @@ app::MessageReceived(BMessage* message)
 
 		case kMsgListenerFailed:
 			_ListenerFailed(message);
+			break;
+
+		case kMsgShowFind:
+			_ShowFindWindow();
+			break;
+
+		case kMsgShowEntry:
+			_ShowEntryWindow();
 			break;
 
 		default:
@@ -593,4 +605,38 @@ app::_SetPageValue(BView* page, const char* name, bool on)
 	BControl* control = page != NULL ? dynamic_cast<BControl*>(page->FindView(name)) : NULL;
 	if (control != NULL)
 		control->SetValue(on ? B_CONTROL_ON : B_CONTROL_OFF);
+}
+
+
+// One find window: asking again brings it to the front.
+void
+app::_ShowFindWindow()
+{
+	if (fFindMessenger.LockTarget()) {
+		BLooper* looper = NULL;
+		fFindMessenger.Target(&looper);
+		BWindow* window = static_cast<BWindow*>(looper);
+		window->Activate();
+		window->Unlock();
+		return;
+	}
+	FindWindow* window = new FindWindow();
+	fFindMessenger = BMessenger(window);
+	window->Show();
+}
+
+
+// The main list's focused row (the one a double click or Enter invoked),
+// copied into a window of its own.
+void
+app::_ShowEntryWindow()
+{
+	if (!LockMainWindow())
+		return;
+	EntryWindow* window = NULL;
+	if (const EntryRow* row = dynamic_cast<const EntryRow*>(fEntryList->FocusRow()))
+		window = new EntryWindow(row, fStrings, fStrings->Language().String());
+	UnlockMainWindow();
+	if (window != NULL)
+		window->Show();
 }

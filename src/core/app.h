@@ -11,6 +11,8 @@
 #include <support/SupportDefs.h>
 #include <syslog/SyslogDefs.h>
 
+#include <vector>
+
 class AppConfigView;
 class BColumnListView;
 class BubbleHelper;
@@ -65,6 +67,16 @@ public:
 			void			AddLine(const char* timestamp, int facility, int severity,
 								const char* origin, const char* process, const char* message);
 			void			ClearBuffer();
+			// Windows that follow the entry list; call these with the main
+			// window locked. A watcher is sent kMsgEntryListChanged after rows
+			// were added or the list was emptied, and no more until it calls
+			// EntryListSeen. The generation changes whenever rows were removed
+			// or sorted in among others, so that a watcher that kept rows or a
+			// count of them knows to start again.
+			void			StartWatchingEntryList(const BMessenger& watcher);
+			void			StopWatchingEntryList(const BMessenger& watcher);
+			void			EntryListSeen(const BMessenger& watcher);
+			uint32			EntryListGeneration() const { return fEntryListGeneration; }
 
 	// Log document and log files.
 			void			SaveEntry(const char* text);
@@ -118,6 +130,9 @@ private:
 			void			_GiveIconBarTips();
 			void			_SetCurrentFileText(const char* path);
 			void			_RemoveAllRows();
+			void			_NotifyEntryListWatchers();
+			void			_ShowFindWindow();
+			void			_ShowEntryWindow();
 			bool			_ScrollPreference();
 			// "%s/%s%4.4ld" of the settings folder, "Quillrec" and number.
 			void			_LogFilePath(int32 number, char* path, size_t size) const;
@@ -160,6 +175,15 @@ private:
 			IconBar*		fIconBar;			// in fMainWindow
 			BMessenger		fMainMessenger;
 			BMessenger		fConfigMessenger;
+			BMessenger		fFindMessenger;		// the find window, while open
+
+			// Guarded by the main window's lock.
+			struct EntryListWatcher {
+				BMessenger	messenger;
+				bool		told;		// a message waits for it
+			};
+			std::vector<EntryListWatcher> fEntryListWatchers;
+			uint32			fEntryListGeneration;
 
 			// The listener could not bind its port: both listening buttons
 			// stay disabled.

@@ -1,15 +1,17 @@
 // The entry list feed: every parsed message becomes one row of the main
 // window's list, and the list is emptied together with the log document.
+// Windows that follow the list (the find window) are told of both.
 // Lock order: the preferences window's lock is taken and released before
-// the main window's.
+// the main window's; a window that follows the list takes its own lock
+// before the main window's, and the feed only posts to it.
 
 #include <core/app.h>
 
 #include <app/Message.h>
 #include <columnlistview/ColumnListView.h>
 #include <columnlistview/Row.h>
-#include <columnlistview/StringField.h>
 #include <config/StringsFile.h>
+#include <logstore/EntryRow.h>
 #include <prefs/AppConfigView.h>
 
 #include <cstring>
@@ -17,8 +19,6 @@
 
 
 namespace {
-
-const float kRowHeight = 16;
 
 // A looked-up name is at most this many bytes, cut at a character's start
 // so that a long name never ends in half a character.
@@ -66,17 +66,14 @@ app::AddLine(const char* timestamp, int facility, int severity, const char* orig
 
 	// A row that cannot be made for want of memory is the last one tried:
 	// the program goes on with what it holds.
-	BRow* row = NULL;
+	EntryRow* row = NULL;
 	try {
 		ZString facilityName = fStrings->FacilityName(facility);
 		ZString severityName = fStrings->SeverityName(severity);
-		row = new BRow(kRowHeight);
-		row->SetField(new BStringField(TextOrEmpty(timestamp)), 0);
-		row->SetField(new BStringField(ShortName(facilityName)), 1);
-		row->SetField(new BStringField(ShortName(severityName)), 2);
-		row->SetField(new BStringField(TextOrEmpty(origin)), 3);
-		row->SetField(new BStringField(TextOrEmpty(process)), 4);
-		row->SetField(new BStringField(TextOrEmpty(message)), 5);
+		const char* texts[EntryRow::kFieldCount] = { TextOrEmpty(timestamp),
+			ShortName(facilityName), ShortName(severityName), TextOrEmpty(origin),
+			TextOrEmpty(process), TextOrEmpty(message) };
+		row = new EntryRow(severity, texts);
 		fEntryList->AddRow(row, static_cast<BRow*>(NULL));
 	} catch (const std::bad_alloc&) {
 	}
@@ -88,6 +85,11 @@ app::AddLine(const char* timestamp, int facility, int severity, const char* orig
 	}
 	if (scroll)
 		fEntryList->ScrollTo(row);
+
+	// A row sorted in among the others moves those behind it.
+	if (fEntryList->SortingEnabled() && fEntryList->IndexOf(row) != fEntryList->CountRows() - 1)
+		fEntryListGeneration++;
+	_NotifyEntryListWatchers();
 
 	UnlockMainWindow();
 }
@@ -119,6 +121,57 @@ app::_RemoveAllRows()
 		BRow* row = fEntryList->RowAt(index, NULL);
 		fEntryList->RemoveRow(row);
 		delete row;
+	}
+	fEntryListGeneration++;
+	_NotifyEntryListWatchers();
+}
+
+
+void
+app::StartWatchingEntryList(const BMessenger& watcher)
+{
+	StopWatchingEntryList(watcher);
+	fEntryListWatchers.push_back({ watcher, false });
+}
+
+
+void
+app::StopWatchingEntryList(const BMessenger& watcher)
+{
+	for (size_t i = 0; i < fEntryListWatchers.size(); i++) {
+		if (fEntryListWatchers[i].messenger == watcher) {
+			fEntryListWatchers.erase(fEntryListWatchers.begin() + i);
+			return;
+		}
+	}
+}
+
+
+void
+app::EntryListSeen(const BMessenger& watcher)
+{
+	for (EntryListWatcher& entry : fEntryListWatchers) {
+		if (entry.messenger == watcher)
+			entry.told = false;
+	}
+}
+
+
+// One message waits for each watcher at most, however many rows come: a
+// flood costs the watcher one look at the list, not one message a row.
+// Call with the main window locked.
+void
+app::_NotifyEntryListWatchers()
+{
+	for (size_t i = 0; i < fEntryListWatchers.size();) {
+		EntryListWatcher& entry = fEntryListWatchers[i];
+		if (!entry.told && entry.messenger.SendMessage(kMsgEntryListChanged) != B_OK) {
+			// The window is gone.
+			fEntryListWatchers.erase(fEntryListWatchers.begin() + i);
+			continue;
+		}
+		entry.told = true;
+		i++;
 	}
 }
 

@@ -3,7 +3,6 @@
 #include <app/Application.h>
 #include <app/Message.h>
 #include <columnlistview/ColumnListView.h>
-#include <columnlistview/StringColumn.h>
 #include <config/StringsFile.h>
 #include <core/Commands.h>
 #include <core/app.h>
@@ -13,6 +12,7 @@
 #include <interface/TextControl.h>
 #include <interface/TextView.h>
 #include <ui/IconBar.h>
+#include <ui/EntryColumns.h>
 #include <ui/IconBarSeparator.h>
 #include <ui/IconButton.h>
 
@@ -20,25 +20,6 @@
 namespace {
 
 const BRect kInitialFrame(100, 100, 400, 300);
-
-struct ColumnSpec {
-	int32		fieldIndex;
-	const char*	titleKey;
-	float		width;
-	float		maxWidth;
-	alignment	align;
-};
-
-// The field indexes are those under which each message's fields are stored.
-const ColumnSpec kColumns[] = {
-	{ 0, "Timestamp", 100, 300, B_ALIGN_LEFT },
-	{ 1, "Facility", 150, 300, B_ALIGN_LEFT },
-	{ 2, "Severity", 150, 300, B_ALIGN_LEFT },
-	{ 3, "Origin", 150, 300, B_ALIGN_LEFT },
-	{ 4, "Process", 150, 300, B_ALIGN_RIGHT },
-	{ 5, "Message", 250, 4200, B_ALIGN_LEFT },
-};
-const float kColumnMinWidth = 40;
 
 }	// namespace
 
@@ -130,6 +111,7 @@ mainWindow::_BuildFileMenu()
 	fFileMenu->AddItem(new BMenuItem(_Text("Save_Log").String(), new BMessage(kMsgSaveLog), 'S'));
 	fFileMenu->AddItem(new BMenuItem(_Text("Delete_Log").String(),
 		new BMessage(kMsgDeleteLogs)));
+	fFileMenu->AddItem(new BMenuItem(_Text("Find").String(), new BMessage(kMsgShowFind), 'F'));
 	fFileMenu->AddSeparatorItem();
 	fFileMenu->AddItem(new BMenuItem(_Text("Preferences").String(),
 		new BMessage(kMsgShowPreferences), 'P'));
@@ -148,11 +130,11 @@ mainWindow::_BuildEntryList(float h)
 	// shows no outer border there.
 	fEntryList = new BColumnListView(BRect(-1, h + 32, 301, 201), "loglistCLV",
 		B_FOLLOW_ALL_SIDES, B_WILL_DRAW, B_NO_BORDER, true, B_NO_LATCH);
-	for (const ColumnSpec& spec : kColumns) {
-		fEntryList->AddColumn(new BStringColumn(_Text(spec.titleKey).String(), spec.width,
-			kColumnMinWidth, spec.maxWidth, B_TRUNCATE_END, spec.align), spec.fieldIndex);
-	}
+	AddEntryColumns(fEntryList, fStrings, fLanguage.String());
 	fEntryList->SetSortingEnabled(false);
+	// A double click or Enter shows the focused row in a window of its own.
+	fEntryList->SetInvocationMessage(new BMessage(kMsgShowEntry));
+	fEntryList->SetTarget(be_app_messenger);
 	fBackground->AddChild(fEntryList);
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -20,6 +21,8 @@ const char* const kLanguageKeys[] = {
 	"TIP003", "TIP004", "TIP005", "Select_Log_File", "ALERT001title", "ALERT001text",
 	"Yes", "No", "Cancel", "AW_WindowTitle", "AW_AboutText", "PW_Language",
 	"PW_Select_Language", "OK", "ALERT002title", "ALERT002text", "ALERT003text",
+	"Find", "FW_WindowTitle", "FW_Text", "FW_LeastSeverity", "FW_All", "FW_Origin",
+	"FW_Process", "FW_Count", "FW_Searching", "FW_DigitGroup", "EW_WindowTitle",
 };
 
 const char* const kGeneralKeys[] = {
@@ -72,7 +75,7 @@ TEST(ShippedStringsTest, EveryLanguageHoldsEveryKey)
 	ASSERT_EQ(ini.InitCheck(), B_OK) << kStringsPath;
 
 	std::set<std::string> inventory = LanguageInventory();
-	ASSERT_EQ(inventory.size(), 37u + 32u);
+	ASSERT_EQ(inventory.size(), std::size(kLanguageKeys) + 32u);
 
 	StringsFile strings(kStringsPath.c_str());
 	std::vector<StringsFile::LanguageEntry> languages = strings.Languages();

@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -225,11 +226,11 @@ TEST_F(MainWindowTest, FileMenuHoldsItsItemsInOrder)
 		char shortcut;
 	};
 	const Case kCases[] = {
-		{ 'ap01', 'O' }, { 'ap02', 'S' }, { 'ap07', 0 }, { 0, 0 }, { 'ap05', 'P' },
-		{ B_ABOUT_REQUESTED, 0 }, { 0, 0 }, { B_QUIT_REQUESTED, 'Q' },
+		{ 'ap01', 'O' }, { 'ap02', 'S' }, { 'ap07', 0 }, { 'apFi', 'F' }, { 0, 0 },
+		{ 'ap05', 'P' }, { B_ABOUT_REQUESTED, 0 }, { 0, 0 }, { B_QUIT_REQUESTED, 'Q' },
 	};
-	ASSERT_EQ(menu->CountItems(), 8);
-	for (int32 index = 0; index < 8; index++) {
+	ASSERT_EQ(menu->CountItems(), (int32)std::size(kCases));
+	for (int32 index = 0; index < (int32)std::size(kCases); index++) {
 		BMenuItem* item = menu->ItemAt(index);
 		const Case& test = kCases[index];
 		if (test.command == 0) {
@@ -307,8 +308,9 @@ TEST_F(MainWindowTest, QuitMenuItemShortcutAndCloseBoxEachAskTheApplicationOnce)
 				dynamic_cast<BMenuBar*>(View("mainWindow::mainMB"))->StartMenu(0, true);
 			});
 			ASSERT_EQ(TestInterface::WaitForUpdate(fWindow), B_OK);
-			// Past Save, Delete, Preferences and About to Quit; separators are skipped.
-			for (int step = 0; step < 5; step++)
+			// Past Save, Delete, Find, Preferences and About to Quit; separators
+			// are skipped.
+			for (int step = 0; step < 6; step++)
 				ASSERT_EQ(TestInterface::TypeKey(fWindow, "\x1f"), B_OK);
 			ASSERT_EQ(TestInterface::TypeKey(fWindow, "\n"), B_OK);
 		} },

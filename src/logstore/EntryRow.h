@@ -1,0 +1,26 @@
+#ifndef _LOGSTORE_ENTRY_ROW_H
+#define _LOGSTORE_ENTRY_ROW_H
+
+#include <columnlistview/Row.h>
+
+// A row of the entry list: the six texts of a message as string fields
+// (0 Timestamp, 1 Facility, 2 Severity, 3 Origin, 4 Process, 5 Message) and
+// the message's severity number, which the severity column's colour and
+// the find window read. The number fits the base's tail, so the row is no
+// larger than a plain one.
+class EntryRow : public BRow {
+public:
+	static	const int32		kFieldCount = 6;
+
+							// Copies the texts; NULL counts as "".
+							EntryRow(int32 severity, const char* const texts[kFieldCount]);
+
+			int32			Severity() const { return fSeverity; }
+			// "" for a field the row does not have.
+			const char*		Text(int32 field) const;
+
+private:
+			int8			fSeverity;
+};
+
+#endif

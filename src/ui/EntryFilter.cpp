@@ -1,0 +1,146 @@
+#include "EntryFilter.h"
+
+#include <kernel/OS.h>
+
+#include <cstring>
+
+
+namespace {
+
+const int32 kEntriesBetweenClockReads = 1024;
+
+
+char
+Fold(char c)
+{
+	return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c;
+}
+
+
+std::string
+Folded(const char* text)
+{
+	std::string folded(text != NULL ? text : "");
+	for (char& c : folded)
+		c = Fold(c);
+	return folded;
+}
+
+}	// namespace
+
+
+EntryFilter::EntryFilter()
+	:
+	fLeastSeverity(kAllSeverities)
+{
+}
+
+
+void
+EntryFilter::SetText(const char* text)
+{
+	fText = Folded(text);
+}
+
+
+void
+EntryFilter::SetOrigin(const char* origin)
+{
+	fOrigin = Folded(origin);
+}
+
+
+void
+EntryFilter::SetProcess(const char* process)
+{
+	fProcess = Folded(process);
+}
+
+
+void
+EntryFilter::SetLeastSeverity(int32 severity)
+{
+	fLeastSeverity = severity;
+}
+
+
+bool
+EntryFilter::operator==(const EntryFilter& other) const
+{
+	return fText == other.fText && fOrigin == other.fOrigin && fProcess == other.fProcess
+		&& fLeastSeverity == other.fLeastSeverity;
+}
+
+
+bool
+EntryFilter::Matches(const EntryIndex::Entry& entry) const
+{
+	// The cheapest questions first: most entries of a flood fail one of them.
+	if (fLeastSeverity != kAllSeverities
+		&& (entry.severity < 0 || entry.severity > fLeastSeverity)) {
+		return false;
+	}
+	if (!fOrigin.empty() || !fProcess.empty()) {
+		const char* origin = EntryIndex::Text(entry, 3);
+		size_t originLength = strlen(origin);
+		const char* process = origin + originLength + 1;
+		if (!Contains(origin, originLength, fOrigin)
+			|| !Contains(process, strlen(process), fProcess)) {
+			return false;
+		}
+	}
+	return Contains(entry.texts, entry.length, fText);
+}
+
+
+void
+EntryFilter::Scan(const EntryIndex& index, int32* next, bigtime_t deadline,
+	std::vector<int32>* found) const
+{
+	int32 count = index.Count();
+	int32 at = *next;
+	while (at < count) {
+		if (Matches(index.At(at)))
+			found->push_back(at);
+		at++;
+		if (at % kEntriesBetweenClockReads == 0 && system_time() > deadline)
+			break;
+	}
+	*next = at;
+}
+
+
+// Looks for the needle's first byte in both cases with memchr, which
+// scans many bytes a step, and compares the rest only there.
+bool
+EntryFilter::Contains(const char* text, size_t length, const std::string& needle)
+{
+	size_t needleLength = needle.size();
+	if (needleLength == 0)
+		return true;
+	if (length < needleLength)
+		return false;
+	const char* last = text + length - needleLength;
+	auto next = [last](char c, const char* from) {
+		return from <= last ? static_cast<const char*>(memchr(from, c, last - from + 1)) : NULL;
+	};
+
+	char lower = needle[0];
+	char upper = lower >= 'a' && lower <= 'z' ? lower - ('a' - 'A') : lower;
+	const char* nextLower = next(lower, text);
+	const char* nextUpper = upper != lower ? next(upper, text) : NULL;
+	while (nextLower != NULL || nextUpper != NULL) {
+		bool isLower = nextUpper == NULL || (nextLower != NULL && nextLower < nextUpper);
+		const char* at = isLower ? nextLower : nextUpper;
+		size_t i = 1;
+		while (i < needleLength && Fold(at[i]) == needle[i])
+			i++;
+		if (i == needleLength)
+			return true;
+		if (isLower)
+			nextLower = next(lower, at + 1);
+		else
+			nextUpper = next(upper, at + 1);
+	}
+	return false;
+}
