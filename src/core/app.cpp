@@ -13,9 +13,9 @@
 #include <dialogs/ErrorBox.h>
 #include <dialogs/FileDialog.h>
 #include <interface/Control.h>
+#include <interface/InterfaceDefs.h>
 #include <interface/TextControl.h>
 #include <interface/View.h>
-#include <interface/InterfaceDefs.h>
 #include <kernel/OS.h>
 #include <logstore/ClearLogWin.h>
 #include <logstore/EntryRow.h>
@@ -25,7 +25,6 @@
 #include <storage/Directory.h>
 #include <storage/Entry.h>
 #include <storage/File.h>
-#include <storage/NodeInfo.h>
 #include <storage/Path.h>
 #include <storage/Resources.h>
 #include <syslog/Listener.h>

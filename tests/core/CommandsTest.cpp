@@ -311,6 +311,8 @@ TEST_F(CommandsTest, AboutRequestsEachShowANewAboutWindow)
 	EXPECT_EQ(TextOf(about, "copyrightStringSV"), "\u00a92024 Oakhollow");
 	EXPECT_EQ(TextOf(about, "textTV"), application->Strings()->GetString("AW_AboutText").String());
 	EXPECT_EQ(about->Bounds(), BRect(0, 0, 300, 180));
+	// While it is open the main window takes no input.
+	EXPECT_EQ(TestInterface::Click(application->MainWindow(), BPoint(20, 5)), B_NOT_ALLOWED);
 
 	ASSERT_EQ(TestInterface::CloseBox(about), B_OK);
 	ASSERT_TRUE(WaitForNoWindow(kAboutTitle));

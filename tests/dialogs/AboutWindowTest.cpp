@@ -200,6 +200,25 @@ TEST(AboutWindowTest, TheBandAndTheIconStandAtTheLeft)
 }
 
 
+TEST(AboutWindowTest, AnUpdateRightOfTheBandDrawsNeitherBandNorIcon)
+{
+	std::unique_ptr<BBitmap> canvas = Canvas(301, 181);
+	AboutView* view = new AboutView(BRect(0, 0, 300, 180), "AboutView", NULL);
+	canvas->AddChild(view);
+	ASSERT_TRUE(canvas->Lock());
+	view->Draw(BRect(55, 0, 300, 180));
+	view->Sync();
+	canvas->Unlock();
+	EXPECT_FALSE(SameRGB(PixelOf(canvas.get(), 10, 10), make_color(184, 184, 184)));
+
+	ASSERT_TRUE(canvas->Lock());
+	view->Draw(BRect(54, 0, 300, 180));
+	view->Sync();
+	canvas->Unlock();
+	EXPECT_TRUE(SameRGB(PixelOf(canvas.get(), 10, 10), make_color(184, 184, 184)));
+}
+
+
 TEST(AboutWindowTest, ClosingTheWindowDestroysIt)
 {
 	AboutWindow* about = new AboutWindow(kProgramFrame, "Closing about");
