@@ -357,6 +357,11 @@ void NativeWindow::moveEvent(QMoveEvent* event)
 	}
 	if (where == fSpec.frame.topLeft())
 		return;
+	// Without a screen nobody moves a window: a move the program did not
+	// ask for is the platform's own (offscreen keeps a window clear of the
+	// screen's top left edge) and not the window's new place.
+	if (!Server::Default().ShowsWindows())
+		return;
 	fSpec.frame.moveTopLeft(where);
 	BMessage message(B_WINDOW_MOVED);
 	message.AddInt64("when", system_time());

@@ -448,3 +448,17 @@ TEST(Window, BitmapWindowsAreNotListed)
 	BBitmap bitmap(BRect(0, 0, 9, 9), B_RGB32, true);
 	EXPECT_EQ(be_app->CountWindows(), before);
 }
+
+
+// Without a screen the platform keeps windows clear of its top left edge;
+// that is no move of the window's own.
+TEST(WindowPlacement, AFramePartlyOffTheScreenStaysWhereItWasPut)
+{
+	BWindow* window = new BWindow(BRect(-200, -50, 150, 150), "off the edge", B_TITLED_WINDOW,
+		0);
+	ShowAndWait(window);
+	ASSERT_EQ(TestInterface::WaitForServer(), B_OK);
+	ASSERT_EQ(TestInterface::WaitForUpdate(window), B_OK);
+	Locked(window, [&] { EXPECT_EQ(window->Frame(), BRect(-200, -50, 150, 150)); });
+	Close(window);
+}
