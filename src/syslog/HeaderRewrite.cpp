@@ -44,19 +44,6 @@ ReadDigits(const DatagramText& text, size_t index, size_t count, int* value)
 }
 
 
-// Days since 1970-01-01 of a date of the proleptic Gregorian calendar.
-long long
-DaysFromCivil(int year, int month, int day)
-{
-	year -= month <= 2;
-	long long era = (year >= 0 ? year : year - 399) / 400;
-	long long yearOfEra = year - era * 400;
-	long long dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
-	long long dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
-	return era * 146097 + dayOfEra - 719468;
-}
-
-
 // Reads "YYYY-MM-DDThh:mm:ss[.fraction](Z|+hh:mm|-hh:mm)" at index into
 // the moment it names; end is the index behind it.
 bool

@@ -8,6 +8,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include <syslog/Stamp.h>
+
 
 namespace {
 
@@ -15,6 +17,8 @@ namespace {
 // machine's addresses is read again after this many seconds; reading it
 // costs a netlink round trip, too much for every datagram of a flood.
 const time_t kAddressListLifetime = 5;
+
+const time_t kQuarterHour = 15 * 60;
 
 
 // An IPv4 or IPv6 address without port; an IPv4 address that a dual-stack
@@ -126,7 +130,32 @@ HeaderSource::LocalTime(struct tm* time) const
 void
 HeaderSource::LocalTimeAt(time_t when, struct tm* time) const
 {
-	localtime_r(&when, time);
+	// localtime_r takes a lock and searches the zone's transitions, a good
+	// part of what a stamped datagram costs. The offset from UTC changes
+	// only at a quarter hour of UTC (zone offsets and the local times of
+	// their changes are whole quarter hours), so the offset found for one
+	// quarter hour serves every datagram stamped within it.
+	thread_local time_t cachedQuarter = -1;
+	thread_local long cachedOffset = 0;
+	thread_local int cachedDaylightSaving = 0;
+	thread_local const char* cachedZone = NULL;
+
+	time_t quarter = when >= 0 ? when / kQuarterHour : -1;
+	if (quarter < 0 || quarter != cachedQuarter) {
+		localtime_r(&when, time);
+		if (quarter >= 0) {
+			cachedQuarter = quarter;
+			cachedOffset = time->tm_gmtoff;
+			cachedDaylightSaving = time->tm_isdst;
+			cachedZone = time->tm_zone;
+		}
+		return;
+	}
+
+	BreakDownUTC(when + cachedOffset, time);
+	time->tm_gmtoff = cachedOffset;
+	time->tm_isdst = cachedDaylightSaving;
+	time->tm_zone = cachedZone;
 }
 
 

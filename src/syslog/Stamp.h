@@ -16,4 +16,11 @@ constexpr size_t kStampLength = 15;
 // that the header passes its own test.
 void WriteStamp(char* stamp, const struct tm& time);
 
+// Days since 1970-01-01 of a date of the Gregorian calendar (month 1 to 12).
+long long DaysFromCivil(int year, int month, int day);
+
+// The calendar fields of a moment in UTC, as gmtime_r gives them, without
+// the lock that gmtime_r and localtime_r share.
+void BreakDownUTC(time_t when, struct tm* time);
+
 #endif
