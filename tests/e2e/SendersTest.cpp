@@ -71,6 +71,16 @@ StoredEntries(const Program& program, size_t count)
 	return entries;
 }
 
+// The two lines of a start, in either order: the listener prints its own
+// as soon as it has the port.
+void
+ExpectConsole(const std::string& output, const Program& program, unsigned short port)
+{
+	std::string logs = "Vesperin: logs are kept in " + program.SettingsFolder() + "\n";
+	std::string receiving = "Vesperin: receiving on UDP port " + std::to_string(port) + "\n";
+	EXPECT_TRUE(output == logs + receiving || output == receiving + logs) << output;
+}
+
 }	// namespace
 
 
@@ -117,8 +127,7 @@ TEST(Senders, RowsNameTheSendingHostAndTheSendersProcessAndMessage)
 		EXPECT_NE(std::string(fields.message).find(kText), std::string::npos);
 	}
 
-	EXPECT_EQ(program.Output(0), "Vesperin: logs are kept in " + program.SettingsFolder()
-		+ "\nVesperin: receiving on UDP port 514\n");
+	ExpectConsole(program.Output(0), program, 514);
 }
 
 
@@ -161,8 +170,7 @@ TEST(Senders, ChosenPortAndASecondStartThatHandsOver)
 	std::vector<std::string> entries = LogFileEntries(log);
 	ASSERT_EQ(entries.size(), 1u);
 	EXPECT_NE(entries[0].find(std::string("myapp[4242]: ") + kText), std::string::npos) << entries[0];
-	EXPECT_EQ(program.Output(0), "Vesperin: logs are kept in " + program.SettingsFolder()
-		+ "\nVesperin: receiving on UDP port 5514\n");
+	ExpectConsole(program.Output(0), program, 5514);
 }
 
 
