@@ -25,6 +25,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -177,7 +178,7 @@ void BM_FilterMillionEntries(benchmark::State& state)
 	for (auto _ : state) {
 		std::vector<int32> found;
 		int32 next = 0;
-		filter.Scan(index, &next, std::numeric_limits<bigtime_t>::max(), &found);
+		filter.Scan(index, &next, std::numeric_limits<bigtime_t>::max(), SIZE_MAX, &found);
 		matches = found.size();
 		benchmark::DoNotOptimize(found.data());
 	}
@@ -245,7 +246,7 @@ void BM_FilterAndFillMatches(benchmark::State& state)
 	for (auto _ : state) {
 		std::vector<int32> found;
 		int32 next = 0;
-		filter.Scan(index, &next, std::numeric_limits<bigtime_t>::max(), &found);
+		filter.Scan(index, &next, std::numeric_limits<bigtime_t>::max(), SIZE_MAX, &found);
 		for (int32 number : found) {
 			const EntryIndex::Entry& entry = index.At(number);
 			const char* texts[EntryRow::kFieldCount];

@@ -94,12 +94,12 @@ EntryFilter::Matches(const EntryIndex::Entry& entry) const
 
 
 void
-EntryFilter::Scan(const EntryIndex& index, int32* next, bigtime_t deadline,
+EntryFilter::Scan(const EntryIndex& index, int32* next, bigtime_t deadline, size_t limit,
 	std::vector<int32>* found) const
 {
 	int32 count = index.Count();
 	int32 at = *next;
-	while (at < count) {
+	while (at < count && found->size() < limit) {
 		if (Matches(index.At(at)))
 			found->push_back(at);
 		at++;

@@ -25,11 +25,11 @@ public:
 			bool			operator==(const EntryFilter& other) const;
 			bool			Matches(const EntryIndex::Entry& entry) const;
 			// Asks the entries of index from *next on, in order, adding the
-			// numbers of the matches to found, until the index ends or the
-			// clock passes deadline (read every so many entries); *next is
-			// then the first entry not asked.
+			// numbers of the matches to found, until the index ends, found
+			// holds limit matches or the clock passes deadline (read every so
+			// many entries); *next is then the first entry not asked.
 			void			Scan(const EntryIndex& index, int32* next, bigtime_t deadline,
-								std::vector<int32>* found) const;
+								size_t limit, std::vector<int32>* found) const;
 
 	// Whether the length bytes of text hold needle, ignoring the case of
 	// ASCII letters; needle is folded to lower case already.

@@ -39,6 +39,9 @@ enum : uint32 {
 
 // A slice takes about this long: a keystroke or a datagram waits no longer.
 const bigtime_t kSliceTime = 8000;
+// Putting a match into the list costs about a microsecond: a slice that
+// finds many stops at as many as fit into it.
+const size_t kMatchesPerSlice = 5000;
 
 
 // A match keeps the main list's row it was copied from, valid while the
@@ -298,7 +301,7 @@ FindWindow::_Slice()
 	_CopyNewRows();
 
 	std::vector<int32> found;
-	fFilter.Scan(fIndex, &fScanned, deadline, &found);
+	fFilter.Scan(fIndex, &fScanned, deadline, kMatchesPerSlice, &found);
 	for (int32 index : found)
 		fMatches->AddRow(MatchOf(fIndex.At(index)));
 	if (fCopied < fTotal || fScanned < fIndex.Count())

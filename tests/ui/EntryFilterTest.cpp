@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <limits>
 #include <memory>
 #include <string>
@@ -117,11 +118,15 @@ TEST(EntryFilterTest, ScanAsksInOrderAndResumesWhereItStopped)
 	filter.SetLeastSeverity(3);
 	std::vector<int32> found;
 	int32 next = 0;
-	// A deadline already past stops at the first reading of the clock.
-	filter.Scan(index, &next, 0, &found);
+	const bigtime_t kNever = std::numeric_limits<bigtime_t>::max();
+	// A deadline already past stops at the first reading of the clock,
+	// a limit at that many matches.
+	filter.Scan(index, &next, 0, SIZE_MAX, &found);
 	EXPECT_GT(next, 0);
 	EXPECT_LT(next, index.Count());
-	filter.Scan(index, &next, std::numeric_limits<bigtime_t>::max(), &found);
+	filter.Scan(index, &next, kNever, found.size() + 3, &found);
+	EXPECT_EQ(index.At(found.back()).source, rows[next - 1].get());
+	filter.Scan(index, &next, kNever, SIZE_MAX, &found);
 	EXPECT_EQ(next, index.Count());
 
 	std::vector<int32> expected;

@@ -8,6 +8,7 @@
 #include <columnlistview/ColumnListView.h>
 #include <core/Commands.h>
 #include <interface/ControlLook.h>
+#include <interface/DesktopClipboard.h>
 #include <interface/MenuField.h>
 #include <interface/MenuItem.h>
 #include <interface/StringView.h>
@@ -418,6 +419,14 @@ TEST_F(FindWindowTest, EnterOnARowShowsItsWholeEntry)
 		EXPECT_STREQ(dynamic_cast<BStringView*>(window->FindView("entryW_SeveritySV"))->Text(),
 			"Error");
 	});
+
+	// Ctrl+C with nothing selected copies the whole message as shown.
+	ASSERT_EQ(TestInterface::TypeKey(window, "c", B_COMMAND_KEY), B_OK);
+	ASSERT_EQ(TestInterface::WaitForUpdate(window), B_OK);
+	EXPECT_TRUE(WaitFor([] {
+		return BPrivate::DesktopClipboard::Text() == "Traceback:\n\tFile \"x.py\", line 1\n"
+			"ValueError: \xe2\x90\x9b[31mbad\xe2\x90\xa1";
+	})) << BPrivate::DesktopClipboard::Text();
 
 	// A second entry opens a second window beside the first.
 	Locked(fMain, [&] { fMain->EntryList()->SetFocusRow(0, true); });
