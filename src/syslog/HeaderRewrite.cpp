@@ -11,9 +11,6 @@
 
 namespace {
 
-const size_t kHostNameSize = 128;
-
-
 // A field of the header: a run of printable ASCII characters; "-" is the
 // nil value, which stands for a field the sender did not know.
 struct Field {

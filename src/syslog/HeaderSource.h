@@ -6,6 +6,10 @@
 
 struct sockaddr;
 
+// Room for a host name in a header: a local name of up to 127 characters
+// (what gethostname gives into 128 bytes) or the longest address text.
+constexpr size_t kHostNameSize = 128;
+
 // Where a header that normalization writes takes its time and host name
 // from: the machine's clock and name and the datagram's sender, unless a
 // subclass (a test) hands in fixed ones.

@@ -15,7 +15,6 @@ namespace {
 // Priority part, timestamp with its blank, a host name of up to 127
 // characters, its blank and "0:" fit with room to spare.
 const size_t kHeaderSize = 256;
-const size_t kHostNameSize = 128;
 
 
 bool
