@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -61,8 +62,13 @@ StartXvfb(pid_t* server)
 		_exit(127);
 	}
 	close(numberPipe[1]);
+	// A signal to this process must not cut the wait short: the server
+	// would then find the pipe closed and give up.
 	char number[16] = {};
-	ssize_t length = read(numberPipe[0], number, sizeof(number) - 1);
+	ssize_t length;
+	do
+		length = read(numberPipe[0], number, sizeof(number) - 1);
+	while (length < 0 && errno == EINTR);
 	close(numberPipe[0]);
 	return length > 0 ? atoi(number) : -1;
 }
