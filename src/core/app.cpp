@@ -89,7 +89,12 @@ app::app(unsigned short port)
 	fWriteFailureSaid(false),
 	fLastSync(0),
 	fSyncPending(false),
-	fOutOfMemory(false)
+	fOutOfMemory(false),
+	fBatchThread(-1),
+	fBatchHoldsPreferences(false),
+	fBatchHoldsMainWindow(false),
+	fBatchScroll(false),
+	fBatchFlushDue(false)
 {
 	// Before anything in the folder is read or written.
 	_ClaimSettingsFolder();

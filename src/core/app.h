@@ -80,6 +80,12 @@ public:
 
 	// Log document and log files.
 			void			SaveEntry(const char* text);
+			// Around the rows and entries of a batch of datagrams (or of
+			// loaded items): both window locks are taken once, in the lock
+			// order, and held; the scroll preference is read once; a flush
+			// that falls due is done once, by EndReceptionBatch.
+			void			BeginReceptionBatch();
+			void			EndReceptionBatch();
 			void			FlushData();
 			int32			FindNextFreeFileIndex();
 
@@ -134,6 +140,7 @@ private:
 			void			_ShowFindWindow();
 			void			_ShowEntryWindow();
 			bool			_ScrollPreference();
+			bool			_InBatch() const;
 			// "%s/%s%4.4ld" of the settings folder, "Quillrec" and number.
 			void			_LogFilePath(int32 number, char* path, size_t size) const;
 			int32			_CountEntries() const;
@@ -215,6 +222,14 @@ private:
 			BString			fSyncPath;
 			// Set when memory ran out: no more rows and entries are added.
 			std::atomic<bool> fOutOfMemory;
+
+			// The thread whose batch is under way, or -1; the other batch
+			// values are that thread's alone.
+			std::atomic<thread_id> fBatchThread;
+			bool			fBatchHoldsPreferences;
+			bool			fBatchHoldsMainWindow;
+			bool			fBatchScroll;
+			bool			fBatchFlushDue;
 };
 
 #endif

@@ -55,7 +55,8 @@ app::AddLine(const char* timestamp, int facility, int severity, const char* orig
 {
 	if (fOutOfMemory)
 		return;
-	bool scroll = _ScrollPreference();
+	// In a batch the preferences window stays locked: its value cannot change.
+	bool scroll = _InBatch() ? fBatchScroll : _ScrollPreference();
 
 	if (!LockMainWindow())
 		return;

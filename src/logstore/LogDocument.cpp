@@ -93,11 +93,52 @@ app::SaveEntry(const char* text)
 
 	if (!policyApplied && _AppendEntry(text) == B_OK) {
 		fStoredEntries++;
-		if (fStoredEntries % kFlushInterval == 0)
-			FlushData();
+		if (fStoredEntries % kFlushInterval == 0) {
+			if (_InBatch())
+				fBatchFlushDue = true;
+			else
+				FlushData();
+		}
 	}
 
 	UnlockPreferencesWindow();
+}
+
+
+// The main window's lock only with the preferences window's: taken alone,
+// the entries' own taking of the preferences window would come second.
+void
+app::BeginReceptionBatch()
+{
+	fBatchHoldsPreferences = LockPreferencesWindow();
+	fBatchHoldsMainWindow = fBatchHoldsPreferences && LockMainWindow();
+	fBatchScroll = fBatchHoldsPreferences && _ScrollPreference();
+	fBatchFlushDue = false;
+	fBatchThread = find_thread(NULL);
+}
+
+
+bool
+app::_InBatch() const
+{
+	return fBatchThread == find_thread(NULL);
+}
+
+
+// What a kill before the flush loses was in the socket a moment ago.
+void
+app::EndReceptionBatch()
+{
+	fBatchThread = -1;
+	if (fBatchFlushDue)
+		FlushData();
+	fBatchFlushDue = false;
+	if (fBatchHoldsMainWindow)
+		UnlockMainWindow();
+	if (fBatchHoldsPreferences)
+		UnlockPreferencesWindow();
+	fBatchHoldsMainWindow = false;
+	fBatchHoldsPreferences = false;
 }
 
 

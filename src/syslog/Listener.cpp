@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -135,23 +136,79 @@ OpenListeningSocket(unsigned short port)
 
 
 void
-ReceiveDatagrams(int socket, datagram_hook hook)
+ReceiveBatches(int socket, batch_hook hook)
 {
-	char buffer[kReceiveBufferSize];
-	struct sockaddr_storage sender;
+	// On the heap, allocated once: 64 KiB is much for a thread's stack.
+	struct Batch {
+		char texts[kReceiveBatchSize][kReceiveBufferSize];
+		struct sockaddr_storage senders[kReceiveBatchSize];
+		struct iovec parts[kReceiveBatchSize];
+		struct mmsghdr headers[kReceiveBatchSize];
+		char* textPointers[kReceiveBatchSize];
+		const struct sockaddr* senderPointers[kReceiveBatchSize];
+	};
+	std::unique_ptr<Batch> batch(new Batch);
+	for (int32 i = 0; i < kReceiveBatchSize; i++) {
+		batch->parts[i].iov_base = batch->texts[i];
+		batch->parts[i].iov_len = kDatagramTextSize;
+	}
+
 	for (;;) {
 		thread_safe_point();
 
-		// A suspend or kill request ends a waiting recvfrom with EINTR.
-		socklen_t senderLength = sizeof(sender);
-		ssize_t received = recvfrom(socket, buffer, kDatagramTextSize, 0,
-			reinterpret_cast<struct sockaddr*>(&sender), &senderLength);
+		for (int32 i = 0; i < kReceiveBatchSize; i++) {
+			struct msghdr& header = batch->headers[i].msg_hdr;
+			memset(&header, 0, sizeof(header));
+			header.msg_name = &batch->senders[i];
+			header.msg_namelen = sizeof(batch->senders[i]);
+			header.msg_iov = &batch->parts[i];
+			header.msg_iovlen = 1;
+		}
+		// Waits for one datagram, then takes what else is queued. A suspend
+		// or kill request ends a wait for the first with EINTR.
+		int received = recvmmsg(socket, batch->headers, kReceiveBatchSize, MSG_WAITFORONE,
+			NULL);
 		if (received < 1)
 			continue;
 
-		buffer[received] = '\0';
-		hook(buffer, senderLength > 0 ? reinterpret_cast<struct sockaddr*>(&sender) : NULL);
+		// Empty datagrams are skipped, as they always were.
+		int32 count = 0;
+		for (int i = 0; i < received; i++) {
+			unsigned int length = batch->headers[i].msg_len;
+			if (length < 1)
+				continue;
+			batch->texts[i][length] = '\0';
+			batch->textPointers[count] = batch->texts[i];
+			batch->senderPointers[count] = batch->headers[i].msg_hdr.msg_namelen > 0
+				? reinterpret_cast<struct sockaddr*>(&batch->senders[i]) : NULL;
+			count++;
+		}
+		if (count > 0)
+			hook(batch->textPointers, batch->senderPointers, count);
 	}
+}
+
+
+namespace {
+
+datagram_hook sDatagramHook = NULL;
+
+
+void
+HandEachOn(char* const texts[], const struct sockaddr* const senders[], int32 count)
+{
+	for (int32 i = 0; i < count; i++)
+		sDatagramHook(texts[i], senders[i]);
+}
+
+}	// namespace
+
+
+void
+ReceiveDatagrams(int socket, datagram_hook hook)
+{
+	sDatagramHook = hook;
+	ReceiveBatches(socket, HandEachOn);
 }
 
 
@@ -161,6 +218,22 @@ HandleDatagram(char* text, const struct sockaddr* sender)
 	CheckDatagram(text, HeaderSource(sender));
 	AddDatagram(text);
 	static_cast<app*>(be_app)->SaveEntry(text);
+}
+
+
+void
+HandleDatagrams(char* const texts[], const struct sockaddr* const senders[], int32 count)
+{
+	for (int32 i = 0; i < count; i++)
+		CheckDatagram(texts[i], HeaderSource(senders[i]));
+
+	app* application = static_cast<app*>(be_app);
+	application->BeginReceptionBatch();
+	for (int32 i = 0; i < count; i++) {
+		AddDatagram(texts[i]);
+		application->SaveEntry(texts[i]);
+	}
+	application->EndReceptionBatch();
 }
 
 
@@ -182,7 +255,7 @@ messageListener(void* data)
 
 	printf("Vesperin: receiving on UDP port %u\n", port);
 	fflush(stdout);
-	ReceiveDatagrams(owner.Socket(), HandleDatagram);
+	ReceiveBatches(owner.Socket(), HandleDatagrams);
 }
 
 

@@ -320,6 +320,52 @@ TEST_F(ListenerTest, SuspensionComesBetweenTwoDatagrams)
 }
 
 
+// A suspend that comes while a batch of datagrams is being handled (here
+// held up at the preferences window's lock) takes effect once the whole
+// batch has its rows and entries; what came after it waits in the socket
+// and follows, in order, once resumed.
+TEST_F(ListenerTest, ABatchStraddlingASuspendIsFinishedFirst)
+{
+	Start();
+	Command(kMsgSuspendListening);
+	ASSERT_TRUE(WaitFor([&] { return IsSuspended(); }));
+	Sender sender;
+	std::vector<std::string> sent;
+	auto send = [&](const std::string& name) {
+		for (int i = 0; i < 10; i++) {
+			sent.push_back(" " + name + std::to_string(i));
+			sender.Send("<13>Jan 15 10:00:00 gw batch:" + sent.back());
+		}
+	};
+	send("before");
+
+	ASSERT_TRUE(fApp->LockPreferencesWindow());
+	Command(kMsgResumeListening);
+	// The listener reads the ten together and waits for the lock.
+	snooze(100000);
+	Command(kMsgSuspendListening);
+	send("after");
+	fApp->UnlockPreferencesWindow();
+
+	ASSERT_TRUE(WaitFor([&] { return IsSuspended(); }));
+	EXPECT_EQ(CountEntries(), 10);
+	EXPECT_EQ(CountRows(), 10);
+	snooze(50000);
+	EXPECT_EQ(CountEntries(), 10);
+
+	Command(kMsgResumeListening);
+	WaitForEntries(20);
+	std::vector<app_host::RowTexts> rows = Rows();
+	std::vector<std::string> entries = Entries();
+	ASSERT_EQ(rows.size(), sent.size());
+	ASSERT_EQ(entries.size(), sent.size());
+	for (size_t i = 0; i < sent.size(); i++) {
+		EXPECT_EQ(rows[i].message, sent[i]);
+		EXPECT_NE(entries[i].find("batch:" + sent[i]), std::string::npos) << entries[i];
+	}
+}
+
+
 TEST_F(ListenerTest, DestructorEndsTheListenerAndFreesThePort)
 {
 	Start();
