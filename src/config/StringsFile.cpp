@@ -20,7 +20,8 @@ StringsFile::StringsFile(const char* path)
 	fInitStatus(B_NO_INIT),
 	fLock("strings file"),
 	fLanguage(kDefaultLanguage),
-	fLanguageLine(-1)
+	fLanguageLine(-1),
+	fLanguageChanges(0)
 {
 	_Index(path);
 	fLanguageLine = _SectionLine(kDefaultLanguage);
@@ -83,6 +84,7 @@ StringsFile::SetLanguage(const char* section)
 		return;
 	fLanguage = section;
 	fLanguageLine = line;
+	fLanguageChanges++;
 	fLock.Unlock();
 }
 

@@ -4,6 +4,7 @@
 #include <config/ZString.h>
 #include <support/Locker.h>
 
+#include <atomic>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -62,6 +63,8 @@ public:
 			// lookups start at the first empty or blank line of the file.
 			void			SetLanguage(const char* section);
 			BString			Language() const;
+			// Counts the calls of SetLanguage, for those who keep texts.
+			uint32			LanguageChanges() const { return fLanguageChanges; }
 
 			// The sections [LANG00] to [LANG19] the file has, in number order.
 			std::vector<LanguageEntry> Languages() const;
@@ -95,6 +98,7 @@ private:
 	mutable	BLocker			fLock;
 			BString			fLanguage;
 			int32			fLanguageLine;	// -1 while the file lacks the section
+			std::atomic<uint32> fLanguageChanges;
 };
 
 #endif

@@ -19,6 +19,7 @@
 #include <kernel/OS.h>
 #include <logstore/ClearLogWin.h>
 #include <logstore/EntryRow.h>
+#include <logstore/FieldNames.h>
 #include <prefs/AppConfigView.h>
 #include <prefs/ConfigWindow.h>
 #include <prefs/LogConfigView.h>
@@ -63,6 +64,7 @@ app::app(unsigned short port)
 	fBubbleHelper(NULL),
 	fSettingsFolder(BPath(kSettingsFolder).Path()),
 	fStrings(NULL),
+	fFieldNames(NULL),
 	fMainWindow(NULL),
 	fConfigWindow(NULL),
 	fAppConfigView(NULL),
@@ -171,6 +173,7 @@ app::~app()
 	kill_thread(fListenerThread);
 
 	delete fLogDocument;
+	delete fFieldNames;
 	delete fStrings;
 	delete fSettings;
 	delete fBubbleHelper;
@@ -321,9 +324,13 @@ app::AboutRequested()
 }
 
 
+// Inside a batch the thread that began it holds both already: its rows
+// and entries lock and unlock them for nothing.
 bool
 app::LockMainWindow()
 {
+	if (_InBatch() && fBatchHoldsMainWindow)
+		return true;
 	return fMainWindow != NULL && fMainMessenger.LockTarget();
 }
 
@@ -331,6 +338,8 @@ app::LockMainWindow()
 void
 app::UnlockMainWindow()
 {
+	if (_InBatch() && fBatchHoldsMainWindow)
+		return;
 	fMainWindow->Unlock();
 }
 
@@ -338,6 +347,8 @@ app::UnlockMainWindow()
 bool
 app::LockPreferencesWindow()
 {
+	if (_InBatch() && fBatchHoldsPreferences)
+		return true;
 	return fConfigWindow != NULL && fConfigMessenger.LockTarget();
 }
 
@@ -345,6 +356,8 @@ app::LockPreferencesWindow()
 void
 app::UnlockPreferencesWindow()
 {
+	if (_InBatch() && fBatchHoldsPreferences)
+		return;
 	fConfigWindow->Unlock();
 }
 

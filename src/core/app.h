@@ -2,6 +2,7 @@
 #define _CORE_APP_H
 
 #include <atomic>
+#include <vector>
 
 #include <app/Application.h>
 #include <app/Messenger.h>
@@ -23,6 +24,7 @@ class BWindow;
 class ConfigWindow;
 class IconBar;
 class LogConfigView;
+class FieldNames;
 class StringsFile;
 class mainWindow;
 
@@ -83,9 +85,9 @@ public:
 			// Around the rows and entries of a batch of datagrams (or of
 			// loaded items): both window locks are taken once, in the lock
 			// order, and held; the scroll preference is read once; a flush
-			// that falls due is done once, by EndReceptionBatch.
-			void			BeginReceptionBatch();
-			void			EndReceptionBatch();
+			// that falls due is done once, by EndBatch.
+			void			BeginBatch();
+			void			EndBatch();
 			void			FlushData();
 			int32			FindNextFreeFileIndex();
 
@@ -154,6 +156,8 @@ private:
 			void			_StartOver(const char* text, bool nextNumber);
 			status_t		_AppendEntry(const char* text);
 			void			_RecordLoadedAsFlushed(const char* path, off_t fileSize);
+			void			_CopyItems(std::vector<char>* items);
+			void			_AddLoadedRows(const std::vector<char>& items);
 			void			_SetDamagedLogAside(const char* path, const char* reason);
 			// Says once, on the console and in the window, that memory ran out.
 			void			_OutOfMemory();
@@ -166,6 +170,8 @@ private:
 			BubbleHelper*	fBubbleHelper;		// owned
 			BString			fSettingsFolder;
 			StringsFile*	fStrings;			// owned
+			// The rows' names, made with the first row; under the main window's lock.
+			FieldNames*		fFieldNames;		// owned
 			mainWindow*		fMainWindow;		// quits itself
 			ConfigWindow*	fConfigWindow;		// quits itself
 			AppConfigView*	fAppConfigView;		// owned by fConfigWindow

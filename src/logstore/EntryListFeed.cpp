@@ -12,6 +12,7 @@
 #include <columnlistview/Row.h>
 #include <config/StringsFile.h>
 #include <logstore/EntryRow.h>
+#include <logstore/FieldNames.h>
 #include <prefs/AppConfigView.h>
 
 #include <cstring>
@@ -19,25 +20,6 @@
 
 
 namespace {
-
-// A looked-up name is at most this many bytes, cut at a character's start
-// so that a long name never ends in half a character.
-const int32 kNameLength = 127;
-
-
-// Cut in place: a row is made for every datagram, so the name is not
-// copied once more on its way into the field.
-const char*
-ShortName(ZString& name)
-{
-	if (name.Length() > kNameLength) {
-		int32 length = kNameLength;
-		while (length > 0 && (name.ByteAt(length) & 0xc0) == 0x80)
-			length--;
-		name.Truncate(length);
-	}
-	return name.String();
-}
 
 
 const char*
@@ -69,11 +51,11 @@ app::AddLine(const char* timestamp, int facility, int severity, const char* orig
 	// the program goes on with what it holds.
 	EntryRow* row = NULL;
 	try {
-		ZString facilityName = fStrings->FacilityName(facility);
-		ZString severityName = fStrings->SeverityName(severity);
+		if (fFieldNames == NULL)
+			fFieldNames = new FieldNames(fStrings);
 		const char* texts[EntryRow::kFieldCount] = { TextOrEmpty(timestamp),
-			ShortName(facilityName), ShortName(severityName), TextOrEmpty(origin),
-			TextOrEmpty(process), TextOrEmpty(message) };
+			fFieldNames->Facility(facility), fFieldNames->Severity(severity),
+			TextOrEmpty(origin), TextOrEmpty(process), TextOrEmpty(message) };
 		row = new EntryRow(severity, texts);
 		fEntryList->AddRow(row, static_cast<BRow*>(NULL));
 	} catch (const std::bad_alloc&) {

@@ -108,7 +108,7 @@ app::SaveEntry(const char* text)
 // The main window's lock only with the preferences window's: taken alone,
 // the entries' own taking of the preferences window would come second.
 void
-app::BeginReceptionBatch()
+app::BeginBatch()
 {
 	fBatchHoldsPreferences = LockPreferencesWindow();
 	fBatchHoldsMainWindow = fBatchHoldsPreferences && LockMainWindow();
@@ -127,7 +127,7 @@ app::_InBatch() const
 
 // What a kill before the flush loses was in the socket a moment ago.
 void
-app::EndReceptionBatch()
+app::EndBatch()
 {
 	fBatchThread = -1;
 	if (fBatchFlushDue)

@@ -8,8 +8,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include <ctime>
+#include <new>
 #include <sys/stat.h>
 #include <vector>
 
@@ -28,6 +30,7 @@ namespace {
 
 const char* kLogPrefix = "Quillrec";
 const char* kEntryField = "SysMsg";
+const int32 kLoadBatchRows = 4096;
 
 
 // The number in a log file's name: what is left of it without the prefix,
@@ -84,9 +87,9 @@ app::LoadFile(BEntry* entry)
 	off_t fileSize = -1;
 	file.GetSize(&fileSize);
 
-	// The items are copied out, so that the parser's rows are added with
-	// the preferences window's lock given up again.
-	std::vector<BString> items;
+	// The items are copied out, back to back, so that the parser's rows
+	// are added with the preferences window's lock given up again.
+	std::vector<char> items;
 	if (!LockPreferencesWindow())
 		return;
 	BMessage loaded;
@@ -95,17 +98,7 @@ app::LoadFile(BEntry* entry)
 	if (damage == NULL) {
 		*fLogDocument = loaded;
 		_RecordLoadedAsFlushed(isCurrentLog ? numberedPath : NULL, fileSize);
-		const void* data;
-		ssize_t size;
-		for (int32 index = 0; fLogDocument->FindData(kEntryField, B_RAW_TYPE, index, &data,
-				&size) == B_OK; index++) {
-			// An embedded NUL ends the text; longer items are cut to what a
-			// datagram can hold.
-			size_t length = strnlen(static_cast<const char*>(data), size);
-			if (length > kDatagramTextSize)
-				length = kDatagramTextSize;
-			items.emplace_back(static_cast<const char*>(data), static_cast<int32>(length));
-		}
+		_CopyItems(&items);
 	} else if (isCurrentLog) {
 		// The next flush would write over it.
 		fLogDocument->MakeEmpty();
@@ -129,11 +122,55 @@ app::LoadFile(BEntry* entry)
 		UnlockMainWindow();
 	}
 
+	_AddLoadedRows(items);
+}
+
+
+// Each item NUL-terminated: an embedded NUL ends the text, and longer
+// items are cut to what a datagram can hold. Without memory for the copy
+// no row is made (and the document still holds every item).
+// Call with the preferences window locked.
+void
+app::_CopyItems(std::vector<char>* items)
+{
+	type_code type;
+	int32 count = 0;
+	if (fLogDocument->GetInfo(kEntryField, &type, &count) != B_OK || type != B_RAW_TYPE)
+		return;
+	try {
+		items->reserve(static_cast<size_t>(fLogDocument->FlattenedSize()));
+		const void* data;
+		ssize_t size;
+		for (int32 index = 0; index < count && fLogDocument->FindData(kEntryField, B_RAW_TYPE,
+				index, &data, &size) == B_OK; index++) {
+			const char* text = static_cast<const char*>(data);
+			size_t length = std::min(strnlen(text, size), kDatagramTextSize);
+			items->insert(items->end(), text, text + length);
+			items->push_back('\0');
+		}
+	} catch (const std::bad_alloc&) {
+		items->clear();
+		_OutOfMemory();
+	}
+}
+
+
+// In batches, so that the window locks are taken once for thousands of
+// rows rather than twice a row; the listener's rows may come in between.
+void
+app::_AddLoadedRows(const std::vector<char>& items)
+{
 	char text[kReceiveBufferSize];
-	for (const BString& item : items) {
-		memcpy(text, item.String(), item.Length());
-		text[item.Length()] = '\0';
-		AddDatagram(text);
+	size_t position = 0;
+	while (position < items.size()) {
+		BeginBatch();
+		for (int32 i = 0; i < kLoadBatchRows && position < items.size(); i++) {
+			size_t length = strlen(&items[position]);
+			memcpy(text, &items[position], length + 1);
+			position += length + 1;
+			AddDatagram(text);
+		}
+		EndBatch();
 	}
 }
 

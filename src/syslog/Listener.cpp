@@ -228,12 +228,12 @@ HandleDatagrams(char* const texts[], const struct sockaddr* const senders[], int
 		CheckDatagram(texts[i], HeaderSource(senders[i]));
 
 	app* application = static_cast<app*>(be_app);
-	application->BeginReceptionBatch();
+	application->BeginBatch();
 	for (int32 i = 0; i < count; i++) {
 		AddDatagram(texts[i]);
 		application->SaveEntry(texts[i]);
 	}
-	application->EndReceptionBatch();
+	application->EndBatch();
 }
 
 
