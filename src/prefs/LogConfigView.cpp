@@ -6,12 +6,31 @@
 #include <interface/CheckBox.h>
 #include <interface/RadioButton.h>
 #include <interface/TextControl.h>
+#include <prefs/ZStringView.h>
 
 
 namespace {
 
 const uint32 kFollowLeftTop = B_FOLLOW_LEFT | B_FOLLOW_TOP;
 const uint32 kControlFlags = B_WILL_DRAW | B_NAVIGABLE;
+
+// The policies in the order of their settings fields "Radio01" to "Radio03".
+const struct {
+	const char*	name;
+	const char*	field;
+	const char*	label;
+	const char*	tip;
+	BRect		frame;
+} kPolicies[] = {
+	{ "logCV_oldentriesfirstRB", "Radio01", "Overwrite Old Entries First",
+		"Overwrites the oldest entries of the log\nfile. Only one single log file will be used.",
+		BRect(45, 85, 300, 105) },
+	{ "logCV_createnewfileRB", "Radio02", "Create New Log File",
+		"Creates a new numbered log file.", BRect(45, 110, 300, 130) },
+	{ "logCV_overwritelogfileRB", "Radio03", "Overwrite Log File",
+		"Overwrites the last log file.", BRect(45, 135, 300, 155) },
+};
+const int32 kPolicyCount = sizeof(kPolicies) / sizeof(kPolicies[0]);
 
 }	// namespace
 
@@ -22,38 +41,29 @@ LogConfigView::LogConfigView()
 {
 	SetViewColor(216, 216, 216);
 
-	fLogLimit = new BCheckBox(BRect(15, 15, 300, 35), "logCV_loglimitCB", "Log Size Limit",
-		new BMessage(kMsgLogLimitToggled), kFollowLeftTop, kControlFlags);
-	AddChild(fLogLimit);
-
+	AddChild(new BCheckBox(BRect(15, 15, 300, 35), "logCV_loglimitCB", "Log Size Limit",
+		new BMessage(kMsgLogLimitToggled), kFollowLeftTop, kControlFlags));
 	const char* sizeLabel = "Maximum File Size (kB):";
-	fMaxFileSize = new BTextControl(BRect(30, 40, 185, 60), "logCV_maxfilesizeTC", sizeLabel,
-		"1024", NULL, kFollowLeftTop, kControlFlags);
-	AddChild(fMaxFileSize);
+	AddChild(new BTextControl(BRect(30, 40, 185, 60), "logCV_maxfilesizeTC", sizeLabel,
+		"1024", NULL, kFollowLeftTop, kControlFlags));
+	AddChild(new ZStringView(BRect(45, 65, 300, 80), "logCV_text1SV",
+		"When the size limit has been reached:", kFollowLeftTop, B_WILL_DRAW));
+	for (const auto& policy : kPolicies) {
+		AddChild(new BRadioButton(policy.frame, policy.name, policy.label, NULL,
+			kFollowLeftTop, kControlFlags));
+	}
 
-	fOldEntriesFirst = new BRadioButton(BRect(45, 85, 300, 105), "logCV_oldentriesfirstRB",
-		"Overwrite Old Entries First", NULL, kFollowLeftTop, kControlFlags);
-	AddChild(fOldEntriesFirst);
-	fCreateNewFile = new BRadioButton(BRect(45, 110, 300, 130), "logCV_createnewfileRB",
-		"Create New Log File", NULL, kFollowLeftTop, kControlFlags);
-	AddChild(fCreateNewFile);
-	fOverwriteLogFile = new BRadioButton(BRect(45, 135, 300, 155), "logCV_overwritelogfileRB",
-		"Overwrite Log File", NULL, kFollowLeftTop, kControlFlags);
-	AddChild(fOverwriteLogFile);
-
-	fMaxFileSize->SetDivider(StringWidth(sizeLabel) + 5);
-	fMaxFileSize->SetAlignment(B_ALIGN_LEFT, B_ALIGN_RIGHT);
-	fLogLimit->SetValue(B_CONTROL_OFF);
-	fOldEntriesFirst->SetValue(B_CONTROL_ON);
+	_MaxFileSize()->SetDivider(StringWidth(sizeLabel) + 5);
+	_MaxFileSize()->SetAlignment(B_ALIGN_LEFT, B_ALIGN_RIGHT);
+	_LogLimit()->SetValue(B_CONTROL_OFF);
+	_Policy(0)->SetValue(B_CONTROL_ON);
 
 	app* application = dynamic_cast<app*>(be_app);
 	if (BubbleHelper* help = application != NULL ? application->BubbleHelp() : NULL) {
-		help->SetHelp(fLogLimit, "Enables log file size watching.");
-		help->SetHelp(fMaxFileSize, "Maximum size of the log file in kBytes.");
-		help->SetHelp(fOldEntriesFirst, "Overwrites the oldest entries of the log\nfile. "
-			"Only one single log file will be used.");
-		help->SetHelp(fCreateNewFile, "Creates a new numbered log file.");
-		help->SetHelp(fOverwriteLogFile, "Overwrites the last log file.");
+		help->SetHelp(_LogLimit(), "Enables log file size watching.");
+		help->SetHelp(_MaxFileSize(), "Maximum size of the log file in kBytes.");
+		for (int32 i = 0; i < kPolicyCount; i++)
+			help->SetHelp(_Policy(i), kPolicies[i].tip);
 	}
 	UpdateRadioButtons();
 }
@@ -82,7 +92,7 @@ LogConfigView::MessageReceived(BMessage* message)
 void
 LogConfigView::AttachedToWindow()
 {
-	fLogLimit->SetTarget(this);
+	_LogLimit()->SetTarget(this);
 	ConfigView::AttachedToWindow();
 }
 
@@ -90,11 +100,10 @@ LogConfigView::AttachedToWindow()
 void
 LogConfigView::GetSettings(BMessage* settings)
 {
-	settings->AddBool("LogLimit", fLogLimit->Value() != 0);
-	settings->AddString("MaxFileSize", fMaxFileSize->Text());
-	settings->AddBool("Radio01", fOldEntriesFirst->Value() != 0);
-	settings->AddBool("Radio02", fCreateNewFile->Value() != 0);
-	settings->AddBool("Radio03", fOverwriteLogFile->Value() != 0);
+	settings->AddBool("LogLimit", _LogLimit()->Value() != 0);
+	settings->AddString("MaxFileSize", _MaxFileSize()->Text());
+	for (int32 i = 0; i < kPolicyCount; i++)
+		settings->AddBool(kPolicies[i].field, _Policy(i)->Value() != 0);
 }
 
 
@@ -103,21 +112,15 @@ LogConfigView::SetSettings(BMessage* settings)
 {
 	bool on;
 	if (settings->FindBool("LogLimit", &on) == B_OK) {
-		fLogLimit->SetValue(on ? B_CONTROL_ON : B_CONTROL_OFF);
+		_LogLimit()->SetValue(on ? B_CONTROL_ON : B_CONTROL_OFF);
 		UpdateRadioButtons();
 	}
 	const char* text;
 	if (settings->FindString("MaxFileSize", &text) == B_OK)
-		fMaxFileSize->SetText(text);
-
-	struct { const char* field; BRadioButton* button; } radios[] = {
-		{ "Radio01", fOldEntriesFirst },
-		{ "Radio02", fCreateNewFile },
-		{ "Radio03", fOverwriteLogFile },
-	};
-	for (const auto& radio : radios) {
-		if (settings->FindBool(radio.field, &on) == B_OK)
-			radio.button->SetValue(on ? B_CONTROL_ON : B_CONTROL_OFF);
+		_MaxFileSize()->SetText(text);
+	for (int32 i = 0; i < kPolicyCount; i++) {
+		if (settings->FindBool(kPolicies[i].field, &on) == B_OK)
+			_Policy(i)->SetValue(on ? B_CONTROL_ON : B_CONTROL_OFF);
 	}
 }
 
@@ -125,9 +128,37 @@ LogConfigView::SetSettings(BMessage* settings)
 void
 LogConfigView::UpdateRadioButtons()
 {
-	bool on = fLogLimit->Value() == B_CONTROL_ON;
-	fMaxFileSize->SetEnabled(on);
-	fOldEntriesFirst->SetEnabled(on);
-	fCreateNewFile->SetEnabled(on);
-	fOverwriteLogFile->SetEnabled(on);
+	bool on = _LogLimit()->Value() == B_CONTROL_ON;
+	_MaxFileSize()->SetEnabled(on);
+	_PolicyLabel()->SetEnabled(on);
+	for (int32 i = 0; i < kPolicyCount; i++)
+		_Policy(i)->SetEnabled(on);
+}
+
+
+BCheckBox*
+LogConfigView::_LogLimit() const
+{
+	return static_cast<BCheckBox*>(FindView("logCV_loglimitCB"));
+}
+
+
+BTextControl*
+LogConfigView::_MaxFileSize() const
+{
+	return static_cast<BTextControl*>(FindView("logCV_maxfilesizeTC"));
+}
+
+
+ZStringView*
+LogConfigView::_PolicyLabel() const
+{
+	return static_cast<ZStringView*>(FindView("logCV_text1SV"));
+}
+
+
+BRadioButton*
+LogConfigView::_Policy(int32 index) const
+{
+	return static_cast<BRadioButton*>(FindView(kPolicies[index].name));
 }

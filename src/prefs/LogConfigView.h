@@ -6,15 +6,18 @@
 class BCheckBox;
 class BRadioButton;
 class BTextControl;
+class ZStringView;
 
 // Message codes of the log preferences page.
 enum {
 	kMsgLogLimitToggled = 'LCV0'
 };
 
-// The log preferences page. Its controls are the preference values
-// "logCV_loglimitCB", "logCV_maxfilesizeTC" and the three policy radio
-// buttons; the settings store them through GetSettings and SetSettings.
+// The log preferences page. Its controls are the preference values, found
+// by name: "logCV_loglimitCB", "logCV_maxfilesizeTC" and the policy radio
+// buttons "logCV_oldentriesfirstRB", "logCV_createnewfileRB" and
+// "logCV_overwritelogfileRB"; the settings store them through GetSettings
+// and SetSettings.
 class LogConfigView : public ConfigView {
 public:
 							LogConfigView();
@@ -23,19 +26,20 @@ public:
 	virtual	void			MessageReceived(BMessage* message);
 	virtual	void			AttachedToWindow();
 
-			// Adds "LogLimit", "MaxFileSize", "Radio01", "Radio02" and "Radio03".
+			// Adds "LogLimit", "MaxFileSize", "Radio01", "Radio02" and
+			// "Radio03", in that order, to a message that holds none of them.
 			void			GetSettings(BMessage* settings);
 			// Sets the controls whose fields the message holds.
 			void			SetSettings(BMessage* settings);
-			// The size and the policy can be changed only while the limit is on.
+			// The size and the policy can be changed only while the limit
+			// is on; their values stay as they are.
 			void			UpdateRadioButtons();
 
 private:
-			BCheckBox*		fLogLimit;
-			BTextControl*	fMaxFileSize;
-			BRadioButton*	fOldEntriesFirst;
-			BRadioButton*	fCreateNewFile;
-			BRadioButton*	fOverwriteLogFile;
+			BCheckBox*		_LogLimit() const;
+			BTextControl*	_MaxFileSize() const;
+			ZStringView*	_PolicyLabel() const;
+			BRadioButton*	_Policy(int32 index) const;
 };
 
 #endif

@@ -6,6 +6,7 @@
 #include <app/Message.h>
 #include <config/StringsFile.h>
 #include <interface/Control.h>
+#include <interface/ListView.h>
 #include <interface/TextControl.h>
 #include <interface/View.h>
 #include <interface/Window.h>
@@ -266,10 +267,14 @@ TEST_F(AppTest, StartUpState)
 
 	// The topic and the two pages, the topic's page shown.
 	ConfigWindow* preferences = application->PreferencesWindow();
-	EXPECT_STREQ(preferences->GetConfigName(0), "Vesperin");
-	EXPECT_STREQ(preferences->GetConfigName(1), "Application");
-	EXPECT_STREQ(preferences->GetConfigName(2), "Log File");
-	EXPECT_EQ(preferences->CurrentSelection(), 0);
+	ASSERT_TRUE(application->LockPreferencesWindow());
+	EXPECT_STREQ(preferences->GetConfigName(0).String(), "Vesperin");
+	EXPECT_STREQ(preferences->GetConfigName(1).String(), "Application");
+	EXPECT_STREQ(preferences->GetConfigName(2).String(), "Log File");
+	BListView* topics = dynamic_cast<BListView*>(preferences->FindView("selectionLV"));
+	ASSERT_NE(topics, nullptr);
+	EXPECT_EQ(topics->CurrentSelection(), 0);
+	application->UnlockPreferencesWindow();
 
 	// The settings are completed and written back at once.
 	BMessage settings = ReadSettings();

@@ -192,6 +192,23 @@ void BubbleHelper::EnableHelp(bool enable)
 	// A watcher asleep while help was off looks again, the pointer may rest on a view.
 	fWakeUp = true;
 	PointerActivity::Wake();
+	if (enable)
+		return;
+
+	// A tip on screen goes now, not at the watcher's next look.
+	BMessenger tipWindow;
+	{
+		std::lock_guard<std::mutex> guard(fLock);
+		tipWindow = fTipWindow;
+	}
+	if (!tipWindow.LockTarget())
+		return;
+	BLooper* looper = NULL;
+	tipWindow.Target(&looper);
+	BWindow* window = static_cast<BWindow*>(looper);
+	if (!window->IsHidden())
+		window->Hide();
+	looper->Unlock();
 }
 
 
@@ -343,6 +360,7 @@ void BubbleHelper::_ShowTip(const std::string& text, BPoint screenWhere)
 		if (be_app == NULL)
 			return;
 		TipWindow* window = new TipWindow;
+		std::lock_guard<std::mutex> guard(fLock);
 		fTipWindow = BMessenger(window);
 		// The window's thread starts with its first Show.
 	}

@@ -38,7 +38,8 @@ public:
 	// Replaces the view's help with a copy of text; NULL removes it. A NULL
 	// view is ignored. The view need not be attached to a window yet.
 			void			SetHelp(BView* view, const char* text);
-	// Switches all tips on or off; the texts stay.
+	// Switches all tips on or off; the texts stay. Off takes a tip that is
+	// shown away at once.
 			void			EnableHelp(bool enable = true);
 			bool			IsEnabled() const;
 
@@ -68,7 +69,8 @@ private:
 			void			_ShowTip(const std::string& text, BPoint screenWhere);
 			void			_HideTip();
 
-	mutable	std::mutex		fLock;			// guards fHelp; never held while locking a window
+	mutable	std::mutex		fLock;			// guards fHelp and the setting of fTipWindow;
+											// never held while locking a window
 			std::map<int32, Help> fHelp;	// by the view's handler token
 			std::atomic<bool> fEnabled;
 			std::atomic<bool> fQuitting;
@@ -76,7 +78,8 @@ private:
 			thread_id		fWatcher;
 
 			// The watcher's own state.
-			BMessenger		fTipWindow;		// the window may go with the application's quit
+			BMessenger		fTipWindow;		// set under fLock; the window may go with the
+											// application's quit
 			bool			fTipShown;
 			Hover			fLastHover;
 			bigtime_t		fRestingSince;

@@ -187,8 +187,10 @@ TEST_F(BubbleHelperTest, NoTipWhileHelpIsDisabled)
 	// The texts stay: switched on again, the tip comes.
 	fHelper->EnableHelp(true);
 	EXPECT_TRUE(TipAppears());
+	// Switched off, the tip on screen goes at once.
 	fHelper->EnableHelp(false);
-	EXPECT_TRUE(TipGoes());
+	EXPECT_EQ(ShownTip(), nullptr);
+	EXPECT_TRUE(NoTipAfterRest());
 }
 
 
