@@ -358,6 +358,8 @@ TEST_F(ConfigWindowTest, EscapeWhileTypingInTheSizeFieldClosesToo)
 	ShowAndWait(fWindow);
 	ASSERT_EQ(TestInterface::WaitForServer(), B_OK);
 	ASSERT_EQ(TestInterface::KeyDown(fWindow, "\x1b"), B_OK);
+	// Escape posts the quit request, as the close box does, behind the wait's own.
+	ASSERT_EQ(TestInterface::WaitForUpdate(fWindow), B_OK);
 	ASSERT_EQ(TestInterface::WaitForUpdate(fWindow), B_OK);
 	Locked(fWindow, [&] { EXPECT_TRUE(fWindow->IsHidden()); });
 }
