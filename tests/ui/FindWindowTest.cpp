@@ -314,6 +314,17 @@ TEST_F(FindWindowTest, ClearBufferEmptiesItAndLaterRowsFillItAgain)
 }
 
 
+TEST_F(FindWindowTest, CountLineGroupsThousands)
+{
+	for (int i = 0; i < 3456; i++)
+		fApp->AddLine("Jan 5 09:03:08", 1, 6, "filler", i < 12 ? "cron" : "x", "one of many");
+	FindWindow* window = OpenFindWindow();
+	ASSERT_NE(window, nullptr);
+	Type(window, "cron");
+	EXPECT_TRUE(WaitForCountLine(window, "12 of 3,456 entries")) << CountLine(window);
+}
+
+
 TEST_F(FindWindowTest, DoubleClickOnAMatchSelectsAndShowsItsRowInTheMainList)
 {
 	// The match is far above the rows the main list scrolled to.
