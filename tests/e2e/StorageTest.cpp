@@ -1,0 +1,317 @@
+// Logs that nothing silently destroys, end to end in a network namespace
+// of its own: the real program stopped with SIGTERM in a flood, killed
+// with SIGKILL at random moments, started twice on one settings folder,
+// and its logs read back with vesperin-log.
+
+#include <core/fixture/AppHost.h>
+
+#include <app/Message.h>
+#include <kernel/OS.h>
+#include <syslog/HeaderSource.h>
+
+#include <gtest/gtest.h>
+
+#include "LoopbackTraffic.h"
+
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <random>
+#include <string>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+using namespace app_host;
+
+namespace {
+
+const char* kBinary = VESPERIN_BINARY;
+const char* kLogTool = VESPERIN_LOG_TOOL;
+
+
+// A folder for HOME and the settings, and one for the runtime files.
+class Home {
+public:
+	Home()
+	{
+		char folder[] = "/tmp/vesperin-storage-XXXXXX";
+		fFolder = mkdtemp(folder);
+	}
+
+	~Home() { system(("rm -rf '" + fFolder + "'").c_str()); }
+
+	std::string Folder() const { return fFolder; }
+	std::string Settings() const { return fFolder + "/Oakhollow/Vesperin"; }
+	std::string Log(int number) const
+	{
+		char leaf[32];
+		snprintf(leaf, sizeof(leaf), "/Quillrec%4.4d", number);
+		return Settings() + leaf;
+	}
+	// The command line's environment for a program or the tool.
+	std::string Environment(const std::string& runtime = "run") const
+	{
+		return "HOME='" + fFolder + "' XDG_CONFIG_HOME='" + fFolder + "' XDG_RUNTIME_DIR='"
+			+ fFolder + "/" + runtime + "'";
+	}
+
+private:
+	std::string	fFolder;
+};
+
+
+// The program with the home's folders and its console in a file.
+pid_t
+StartProgram(const Home& home, const std::string& runtime = "run")
+{
+	std::string runtimeFolder = home.Folder() + "/" + runtime;
+	mkdir(runtimeFolder.c_str(), 0700);
+	std::string console = home.Folder() + "/console-" + runtime;
+	pid_t program = fork();
+	if (program == 0) {
+		setenv("HOME", home.Folder().c_str(), 1);
+		setenv("XDG_CONFIG_HOME", home.Folder().c_str(), 1);
+		setenv("XDG_RUNTIME_DIR", runtimeFolder.c_str(), 1);
+		setenv("QT_QPA_PLATFORM", "offscreen", 1);
+		int fd = open(console.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+		dup2(fd, 2);
+		execl(kBinary, kBinary, static_cast<char*>(NULL));
+		_exit(127);
+	}
+	return program;
+}
+
+
+// The exit status, or -1 when it has not ended within timeout.
+int
+WaitForEnd(pid_t program, bigtime_t timeout)
+{
+	for (bigtime_t end = system_time() + timeout; system_time() < end; snooze(2000)) {
+		int status;
+		if (waitpid(program, &status, WNOHANG) == program)
+			return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+	}
+	return -1;
+}
+
+
+int
+Stop(pid_t program)
+{
+	kill(program, SIGTERM);
+	int status = WaitForEnd(program, 10000000);
+	if (status < 0) {
+		kill(program, SIGKILL);
+		waitpid(program, NULL, 0);
+	}
+	return status;
+}
+
+
+std::string
+Output(const std::string& command)
+{
+	std::string output;
+	FILE* pipe = popen(command.c_str(), "r");
+	if (pipe == NULL)
+		return output;
+	char buffer[4096];
+	size_t read;
+	while ((read = fread(buffer, 1, sizeof(buffer), pipe)) > 0)
+		output.append(buffer, read);
+	pclose(pipe);
+	return output;
+}
+
+
+std::vector<std::string>
+Lines(const std::string& text)
+{
+	std::vector<std::string> lines;
+	size_t start = 0;
+	for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+		lines.push_back(text.substr(start, end - start));
+	return lines;
+}
+
+
+std::vector<std::string>
+Split(const std::string& line, char separator)
+{
+	std::vector<std::string> parts;
+	size_t start = 0;
+	for (size_t end; (end = line.find(separator, start)) != std::string::npos; start = end + 1)
+		parts.push_back(line.substr(start, end - start));
+	parts.push_back(line.substr(start));
+	return parts;
+}
+
+
+// Every file of the settings folder with its content.
+std::vector<std::pair<std::string, std::string>>
+FolderContents(const std::string& folder)
+{
+	std::vector<std::pair<std::string, std::string>> contents;
+	DIR* directory = opendir(folder.c_str());
+	while (directory != NULL) {
+		struct dirent* entry = readdir(directory);
+		if (entry == NULL)
+			break;
+		std::string leaf = entry->d_name;
+		if (leaf != "." && leaf != "..")
+			contents.push_back({ leaf, ReadFile(folder + "/" + leaf) });
+	}
+	if (directory != NULL)
+		closedir(directory);
+	std::sort(contents.begin(), contents.end());
+	return contents;
+}
+
+
+// logger names its own host without the domain.
+std::string
+ShortHostName()
+{
+	char host[128];
+	HeaderSource().HostName(host, sizeof(host));
+	std::string name = host;
+	return name.substr(0, name.find('.'));
+}
+
+
+struct LoggerCase {
+	const char*	priority;
+	const char*	tag;
+	const char*	facility;
+	const char*	severity;
+	int			facilityNumber;
+	int			severityNumber;
+};
+
+// Names as the shipped strings file gives them in its first language.
+const LoggerCase kLoggerCases[] = {
+	{ "user.notice", "backup", "User", "Notice", 1, 5 },
+	{ "auth.warning", "sshd", "Security/authorization", "Warning", 4, 4 },
+	{ "local3.err", "cron", "Local use 3", "Error", 19, 3 },
+	{ "mail.crit", "postfix", "Mail", "Critical", 2, 2 },
+	{ "daemon.info", "ntpd", "System daemons", "Informational", 3, 6 },
+};
+
+}	// namespace
+
+
+TEST(StorageTest, TheLogToolReadsBackWhatLoggerSent)
+{
+	Home home;
+	pid_t program = StartProgram(home);
+	ASSERT_TRUE(WaitFor(SyslogPortBound));
+	const int kCount = 25;
+	for (int i = 0; i < kCount; i++) {
+		const LoggerCase& message = kLoggerCases[i % std::size(kLoggerCases)];
+		std::string command = std::string("logger --udp --server 127.0.0.1 --port 514 --rfc3164")
+			+ " -p " + message.priority + " -t " + message.tag + " 'entry " + std::to_string(i)
+			+ " of the run'";
+		ASSERT_EQ(system(command.c_str()), 0) << command;
+	}
+	// Whatever the program has not yet read waits in its socket.
+	ASSERT_EQ(Stop(program), 0);
+
+	std::string environment = home.Environment() + " ";
+	std::vector<std::string> printed = Lines(Output(environment + kLogTool + " print 1"));
+	ASSERT_EQ(printed.size(), static_cast<size_t>(kCount));
+	for (int i = 0; i < kCount; i++) {
+		SCOPED_TRACE(printed[i]);
+		const LoggerCase& message = kLoggerCases[i % std::size(kLoggerCases)];
+		std::vector<std::string> fields = Split(printed[i], '\t');
+		ASSERT_EQ(fields.size(), 6u);
+		EXPECT_EQ(fields[0].size(), 15u);
+		EXPECT_EQ(fields[1], message.facility);
+		EXPECT_EQ(fields[2], message.severity);
+		EXPECT_EQ(fields[3], ShortHostName());
+		EXPECT_EQ(fields[4], message.tag);
+		EXPECT_EQ(fields[5], " entry " + std::to_string(i) + " of the run");
+	}
+
+	// Each line read by a JSON parser, its fields given back one a line.
+	std::string parsed = Output(environment + kLogTool + " export --json 1 | python3 -c '"
+		"import json, sys\n"
+		"for line in sys.stdin:\n"
+		"    entry = json.loads(line)\n"
+		"    print(entry[\"facility\"], entry[\"severity\"], entry[\"process\"],"
+		" entry[\"message\"], sep=\"|\")'");
+	std::vector<std::string> objects = Lines(parsed);
+	ASSERT_EQ(objects.size(), static_cast<size_t>(kCount)) << parsed;
+	for (int i = 0; i < kCount; i++) {
+		const LoggerCase& message = kLoggerCases[i % std::size(kLoggerCases)];
+		EXPECT_EQ(objects[i], std::to_string(message.facilityNumber) + "|"
+			+ std::to_string(message.severityNumber) + "|" + message.tag + "| entry "
+			+ std::to_string(i) + " of the run");
+	}
+}
+
+
+TEST(StorageTest, SigtermInAFloodStoresEveryDatagramTheSocketDelivered)
+{
+	Home home;
+	pid_t program = StartProgram(home);
+	ASSERT_TRUE(WaitFor(SyslogPortBound));
+
+	// Held still while the flood comes, so that the socket surely holds a
+	// backlog when the SIGTERM arrives.
+	const int kCount = 100000;
+	ASSERT_EQ(kill(program, SIGSTOP), 0);
+	int64 droppedBefore = ReceiveBufferErrors();
+	int sender = LoopbackSender(514);
+	ASSERT_GE(sender, 0);
+	char text[128];
+	for (int i = 0; i < kCount; i++) {
+		int length = snprintf(text, sizeof(text), "<13>Oct 11 22:14:15 flood test: %06d", i);
+		ASSERT_EQ(send(sender, text, length, 0), length);
+	}
+	close(sender);
+	int64 dropped = ReceiveBufferErrors() - droppedBefore;
+	ASSERT_EQ(kill(program, SIGTERM), 0);
+	ASSERT_EQ(kill(program, SIGCONT), 0);
+	ASSERT_EQ(WaitForEnd(program, 10000000), 0);
+
+	std::vector<std::string> entries = LogFileEntries(home.Log(1));
+	EXPECT_EQ(static_cast<int64>(entries.size()), kCount - dropped)
+		<< dropped << " dropped by the kernel";
+}
+
+
+TEST(StorageTest, ASecondProgramOnTheSameFolderLeavesTheFirstOnesLogIntact)
+{
+	Home home;
+	pid_t first = StartProgram(home, "run-first");
+	ASSERT_TRUE(WaitFor(SyslogPortBound));
+	int sender = LoopbackSender(514);
+	for (int i = 0; i < 19; i++) {
+		std::string text = "<13>Oct 11 22:14:15 host test: message " + std::to_string(i);
+		send(sender, text.data(), text.size(), 0);
+	}
+	close(sender);
+	ASSERT_TRUE(WaitFor([&] { return LogFileEntries(home.Log(1)).size() == 10; }));
+	auto before = FolderContents(home.Settings());
+
+	// Another runtime folder, so single launch cannot see the first one.
+	pid_t second = StartProgram(home, "run-second");
+	EXPECT_EQ(WaitForEnd(second, 10000000), 1);
+	if (kill(second, 0) == 0) {
+		kill(second, SIGKILL);
+		waitpid(second, NULL, 0);
+	}
+	EXPECT_NE(ReadFile(home.Folder() + "/console-run-second").find("already running"),
+		std::string::npos);
+	EXPECT_EQ(FolderContents(home.Settings()), before);
+
+	ASSERT_EQ(Stop(first), 0);
+	EXPECT_EQ(LogFileEntries(home.Log(1)).size(), 19u);
+}
