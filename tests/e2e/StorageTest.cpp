@@ -315,3 +315,115 @@ TEST(StorageTest, ASecondProgramOnTheSameFolderLeavesTheFirstOnesLogIntact)
 	ASSERT_EQ(Stop(first), 0);
 	EXPECT_EQ(LogFileEntries(home.Log(1)).size(), 19u);
 }
+
+
+namespace {
+
+// One flood sender for a whole run of kills, numbering its datagrams; it
+// goes on while the program is down (those datagrams are refused).
+class Flood {
+public:
+	Flood()
+		:
+		fSender(LoopbackSender(514)),
+		fStop(false),
+		fThread([this] { _Send(); })
+	{
+	}
+
+	~Flood()
+	{
+		fStop = true;
+		fThread.join();
+		close(fSender);
+	}
+
+private:
+	void _Send()
+	{
+		char text[128];
+		for (int number = 0; !fStop; number++) {
+			int length = snprintf(text, sizeof(text), "<13>Oct 11 22:14:15 host flood: %08d",
+				number);
+			send(fSender, text, length, MSG_DONTWAIT);
+			usleep(400);
+		}
+	}
+
+	int					fSender;
+	std::atomic<bool>	fStop;
+	std::thread			fThread;
+};
+
+
+int
+NumberOf(const std::string& entry)
+{
+	size_t at = entry.rfind(' ');
+	return at == std::string::npos ? -1 : atoi(entry.c_str() + at + 1);
+}
+
+
+bool
+Unflattens(const std::string& path)
+{
+	std::string bytes = ReadFile(path);
+	BMessage message;
+	return message.Unflatten(bytes.data(), bytes.size()) == B_OK;
+}
+
+
+class KillTest : public testing::TestWithParam<int> {
+};
+
+}	// namespace
+
+
+// 4 runs of 50 kills, side by side in namespaces of their own: 200 random
+// moments, from start-up and loading to flushes in a flood.
+TEST_P(KillTest, SigkillAtRandomMomentsLeavesEveryFileWholeAndInOrder)
+{
+	const int kKills = 50;
+	const int kLongestLife = 150000;
+	Home home;
+	std::mt19937 random(7919 * GetParam() + 1);
+	std::uniform_int_distribution<int> life(0, kLongestLife);
+
+	Flood flood;
+	std::vector<std::string> before;
+	for (int round = 0; round <= kKills; round++) {
+		SCOPED_TRACE(round);
+		pid_t program = StartProgram(home);
+		if (round < kKills) {
+			usleep(life(random));
+			kill(program, SIGKILL);
+			waitpid(program, NULL, 0);
+		} else {
+			// The last start ends cleanly and still appends.
+			ASSERT_TRUE(WaitFor(SyslogPortBound));
+			usleep(kLongestLife);
+			ASSERT_EQ(Stop(program), 0);
+		}
+
+		for (const auto& [leaf, content] : FolderContents(home.Settings())) {
+			SCOPED_TRACE(leaf);
+			EXPECT_EQ(leaf.find(".damaged-"), std::string::npos);
+			if (leaf == "Vesperin.settings" || (leaf.rfind("Quillrec", 0) == 0
+					&& leaf.find('.') == std::string::npos)) {
+				EXPECT_TRUE(Unflattens(home.Settings() + "/" + leaf));
+			}
+		}
+
+		std::vector<std::string> entries = LogFileEntries(home.Log(1));
+		ASSERT_GE(entries.size(), before.size());
+		ASSERT_TRUE(std::equal(before.begin(), before.end(), entries.begin()))
+			<< "a restart lost or changed what was stored";
+		for (size_t i = 1; i < entries.size(); i++)
+			ASSERT_LT(NumberOf(entries[i - 1]), NumberOf(entries[i])) << entries[i];
+		before = entries;
+	}
+	EXPECT_GT(before.size(), 100u);
+}
+
+
+INSTANTIATE_TEST_SUITE_P(FourRuns, KillTest, testing::Range(0, 4));
