@@ -22,6 +22,7 @@
 #include <fcntl.h>
 #include <random>
 #include <string>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <thread>
@@ -314,6 +315,50 @@ TEST(StorageTest, ASecondProgramOnTheSameFolderLeavesTheFirstOnesLogIntact)
 
 	ASSERT_EQ(Stop(first), 0);
 	EXPECT_EQ(LogFileEntries(home.Log(1)).size(), 19u);
+}
+
+
+TEST(StorageTest, WhenMemoryRunsOutTheProgramKeepsWhatItStored)
+{
+	Home home;
+	pid_t program = StartProgram(home);
+	ASSERT_TRUE(WaitFor(SyslogPortBound));
+
+	// Some 80 MB more than it takes now: a flood fills that in seconds.
+	std::string status = ReadFile("/proc/" + std::to_string(program) + "/status");
+	size_t at = status.find("VmSize:");
+	ASSERT_NE(at, std::string::npos);
+	rlim_t limit = (strtoull(status.c_str() + at + 7, NULL, 10) + 80000) * 1024;
+	struct rlimit addressSpace = { limit, limit };
+	ASSERT_EQ(prlimit(program, RLIMIT_AS, &addressSpace, NULL), 0);
+
+	std::string console = home.Folder() + "/console-run";
+	const char* kSaid = "ran out of memory";
+	int sender = LoopbackSender(514);
+	char text[160];
+	int sent = 0;
+	for (bigtime_t end = system_time() + 60000000;
+			ReadFile(console).find(kSaid) == std::string::npos && system_time() < end;) {
+		for (int i = 0; i < 1000; i++, sent++) {
+			int length = snprintf(text, sizeof(text), "<13>Oct 11 22:14:15 host flood: "
+				"message number %08d, with text enough to fill memory soon", sent);
+			send(sender, text, length, 0);
+		}
+		usleep(2000);
+	}
+	ASSERT_NE(ReadFile(console).find(kSaid), std::string::npos) << sent << " sent";
+	// More datagrams after it: read and dropped, not said again.
+	for (int i = 0; i < 1000; i++)
+		send(sender, "<13>Oct 11 22:14:15 host late: more", 35, 0);
+	close(sender);
+
+	EXPECT_EQ(Stop(program), 0) << ReadFile(console);
+	std::string said = ReadFile(console);
+	EXPECT_EQ(said.find(kSaid), said.rfind(kSaid)) << said;
+	std::vector<std::string> entries = LogFileEntries(home.Log(1));
+	EXPECT_GT(entries.size(), 1000u);
+	for (size_t i = 1; i < entries.size(); i++)
+		ASSERT_LT(entries[i - 1], entries[i]);
 }
 
 

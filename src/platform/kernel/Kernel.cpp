@@ -6,6 +6,7 @@
 #include <climits>
 #include <csignal>
 #include <exception>
+#include <system_error>
 #include <thread>
 
 #include <sys/resource.h>
@@ -327,8 +328,15 @@ Kernel::Notify(ThreadRecord* target)
 	target->UpdateRequested();
 	target->fCondition.notify_all();
 	if (!fWakerRunning) {
-		fWakerRunning = true;
-		std::thread(&Kernel::_WakerLoop, this).detach();
+		// Without room for one more thread (memory has run out) the request
+		// still takes effect at the target's next safe point; only a target
+		// blocked in a system call is not woken, until a later request
+		// starts the waker.
+		try {
+			std::thread(&Kernel::_WakerLoop, this).detach();
+			fWakerRunning = true;
+		} catch (const std::system_error&) {
+		}
 	}
 	fWakerCondition.notify_all();
 }
