@@ -90,6 +90,24 @@ StartProgram(const Home& home, const std::string& runtime = "run")
 }
 
 
+// Kills the program at the end of the scope if it still runs, so that a
+// failed test leaves nothing behind.
+class Running {
+public:
+	explicit Running(pid_t program) : fProgram(program) {}
+	~Running()
+	{
+		if (waitpid(fProgram, NULL, WNOHANG) == 0) {
+			kill(fProgram, SIGKILL);
+			waitpid(fProgram, NULL, 0);
+		}
+	}
+
+private:
+	pid_t	fProgram;
+};
+
+
 // The exit status, or -1 when it has not ended within timeout.
 int
 WaitForEnd(pid_t program, bigtime_t timeout)
@@ -212,6 +230,7 @@ TEST(StorageTest, TheLogToolReadsBackWhatLoggerSent)
 {
 	Home home;
 	pid_t program = StartProgram(home);
+	Running running(program);
 	ASSERT_TRUE(WaitFor(SyslogPortBound));
 	const int kCount = 25;
 	for (int i = 0; i < kCount; i++) {
@@ -262,6 +281,7 @@ TEST(StorageTest, SigtermInAFloodStoresEveryDatagramTheSocketDelivered)
 {
 	Home home;
 	pid_t program = StartProgram(home);
+	Running running(program);
 	ASSERT_TRUE(WaitFor(SyslogPortBound));
 
 	// Held still while the flood comes, so that the socket surely holds a
@@ -292,6 +312,7 @@ TEST(StorageTest, ASecondProgramOnTheSameFolderLeavesTheFirstOnesLogIntact)
 {
 	Home home;
 	pid_t first = StartProgram(home, "run-first");
+	Running runningFirst(first);
 	ASSERT_TRUE(WaitFor(SyslogPortBound));
 	int sender = LoopbackSender(514);
 	for (int i = 0; i < 19; i++) {
@@ -304,11 +325,8 @@ TEST(StorageTest, ASecondProgramOnTheSameFolderLeavesTheFirstOnesLogIntact)
 
 	// Another runtime folder, so single launch cannot see the first one.
 	pid_t second = StartProgram(home, "run-second");
+	Running runningSecond(second);
 	EXPECT_EQ(WaitForEnd(second, 10000000), 1);
-	if (kill(second, 0) == 0) {
-		kill(second, SIGKILL);
-		waitpid(second, NULL, 0);
-	}
 	EXPECT_NE(ReadFile(home.Folder() + "/console-run-second").find("already running"),
 		std::string::npos);
 	EXPECT_EQ(FolderContents(home.Settings()), before);
@@ -322,13 +340,19 @@ TEST(StorageTest, WhenMemoryRunsOutTheProgramKeepsWhatItStored)
 {
 	Home home;
 	pid_t program = StartProgram(home);
+	Running running(program);
 	ASSERT_TRUE(WaitFor(SyslogPortBound));
 
-	// Some 80 MB more than it takes now: a flood fills that in seconds.
+	// Some 150 MB more than it takes once started up: a flood fills that
+	// in seconds. Its threads have all started by then, and each has its
+	// stack and its share of the allocator's address space; the drawing
+	// library's helper threads too, which it waits for without end when
+	// they cannot be started.
+	snooze(1000000);
 	std::string status = ReadFile("/proc/" + std::to_string(program) + "/status");
 	size_t at = status.find("VmSize:");
 	ASSERT_NE(at, std::string::npos);
-	rlim_t limit = (strtoull(status.c_str() + at + 7, NULL, 10) + 80000) * 1024;
+	rlim_t limit = (strtoull(status.c_str() + at + 7, NULL, 10) + 150000) * 1024;
 	struct rlimit addressSpace = { limit, limit };
 	ASSERT_EQ(prlimit(program, RLIMIT_AS, &addressSpace, NULL), 0);
 
@@ -439,6 +463,7 @@ TEST_P(KillTest, SigkillAtRandomMomentsLeavesEveryFileWholeAndInOrder)
 	for (int round = 0; round <= kKills; round++) {
 		SCOPED_TRACE(round);
 		pid_t program = StartProgram(home);
+		Running running(program);
 		if (round < kKills) {
 			usleep(life(random));
 			kill(program, SIGKILL);
