@@ -320,7 +320,8 @@ TEST(StorageTest, ASecondProgramOnTheSameFolderLeavesTheFirstOnesLogIntact)
 		send(sender, text.data(), text.size(), 0);
 	}
 	close(sender);
-	ASSERT_TRUE(WaitFor([&] { return LogFileEntries(home.Log(1)).size() == 10; }));
+	// Written from the tenth on (a batch of datagrams is written at its end).
+	ASSERT_TRUE(WaitFor([&] { return LogFileEntries(home.Log(1)).size() >= 10; }));
 	auto before = FolderContents(home.Settings());
 
 	// Another runtime folder, so single launch cannot see the first one.
