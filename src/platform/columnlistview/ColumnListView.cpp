@@ -1,6 +1,7 @@
 #include <columnlistview/ColumnListView.h>
 
 #include <app/Message.h>
+#include <columnlistview/BorrowedStringField.h>
 #include <columnlistview/ColumnMenu.h>
 #include <columnlistview/RowStore.h>
 #include <columnlistview/RowView.h>
@@ -348,9 +349,10 @@ void BColumnListView::ResizeColumnToPreferred(int32 index)
 	if (column == NULL)
 		return;
 	float widest = 0;
+	BPrivate::BorrowedStringField scratch;
 	fRows->ForEach(0, [&](BRow* row, int32) {
 		widest = std::max(widest,
-			column->GetPreferredWidth(row->GetField(column->fFieldID), fRowView));
+			column->GetPreferredWidth(row->_FieldToRead(column->fFieldID, &scratch), fRowView));
 		return true;
 	});
 	if (widest > 0)
@@ -772,11 +774,10 @@ void BColumnListView::_InvalidateRow(const BRow* row)
 
 int BColumnListView::_CompareRows(const BRow* row1, const BRow* row2) const
 {
-	BRow* first = const_cast<BRow*>(row1);
-	BRow* second = const_cast<BRow*>(row2);
+	BPrivate::BorrowedStringField firstText, secondText;
 	for (BColumn* column : fSortColumns) {
-		int result = column->CompareFields(first->GetField(column->fFieldID),
-			second->GetField(column->fFieldID));
+		int result = column->CompareFields(row1->_FieldToRead(column->fFieldID, &firstText),
+			row2->_FieldToRead(column->fFieldID, &secondText));
 		if (result != 0)
 			return column->fSortAscending ? result : -result;
 	}
@@ -1065,12 +1066,8 @@ void BColumnListView::GetSelectionText(BString* text) const
 			if (!first)
 				lines += '\t';
 			first = false;
-			const BStringField* field
-				= dynamic_cast<const BStringField*>(row->GetField(column->fFieldID));
-			if (field == NULL)
-				continue;
 			// Tabs and line breaks inside a text would break the line's cells.
-			for (const char* c = field->String(); *c != '\0'; c++)
+			for (const char* c = row->StringAt(column->fFieldID); *c != '\0'; c++)
 				lines += *c == '\t' || *c == '\n' || *c == '\r' ? ' ' : *c;
 		}
 		lines += '\n';

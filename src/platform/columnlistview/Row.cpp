@@ -1,10 +1,13 @@
 #include <columnlistview/Row.h>
 
+#include <columnlistview/BorrowedStringField.h>
 #include <columnlistview/ColumnListView.h>
 #include <columnlistview/Field.h>
 #include <columnlistview/RowStore.h>
 #include <columnlistview/SmallBlocks.h>
+#include <columnlistview/StringField.h>
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
@@ -17,10 +20,11 @@ const int32 kMostFields = std::numeric_limits<uint16>::max();
 
 BRow::BRow(float height)
 	:
-	fFields(NULL),
+	fData(NULL),
 	fChunk(NULL),
 	fHeight(height > 0 ? height : 0),
 	fFieldCount(0),
+	fTextsKept(false),
 	fSelected(false)
 {
 }
@@ -32,9 +36,14 @@ BRow::~BRow()
 	// never holds a dangling row.
 	if (BColumnListView* list = List())
 		list->RemoveRow(this);
+	if (fTextsKept) {
+		_FreeKeptTexts();
+		return;
+	}
+	BField** fields = static_cast<BField**>(fData);
 	for (int32 i = 0; i < fFieldCount; i++)
-		delete fFields[i];
-	BPrivate::SmallBlocks::Free(fFields, fFieldCount * sizeof(BField*));
+		delete fields[i];
+	BPrivate::SmallBlocks::Free(fields, fFieldCount * sizeof(BField*));
 }
 
 
@@ -54,15 +63,14 @@ BField* BRow::GetField(int32 logicalFieldIndex)
 {
 	if (logicalFieldIndex < 0 || logicalFieldIndex >= fFieldCount)
 		return NULL;
-	return fFields[logicalFieldIndex];
+	_MakeFields();
+	return static_cast<BField**>(fData)[logicalFieldIndex];
 }
 
 
 const BField* BRow::GetField(int32 logicalFieldIndex) const
 {
-	if (logicalFieldIndex < 0 || logicalFieldIndex >= fFieldCount)
-		return NULL;
-	return fFields[logicalFieldIndex];
+	return const_cast<BRow*>(this)->GetField(logicalFieldIndex);
 }
 
 
@@ -72,6 +80,7 @@ void BRow::SetField(BField* field, int32 logicalFieldIndex)
 		delete field;
 		return;
 	}
+	_MakeFields();
 	if (logicalFieldIndex >= fFieldCount) {
 		if (field == NULL)
 			return;
@@ -79,18 +88,62 @@ void BRow::SetField(BField* field, int32 logicalFieldIndex)
 		BField** fields = static_cast<BField**>(
 			BPrivate::SmallBlocks::Allocate(count * sizeof(BField*)));
 		if (fFieldCount > 0)
-			std::memcpy(fields, fFields, fFieldCount * sizeof(BField*));
+			std::memcpy(fields, fData, fFieldCount * sizeof(BField*));
 		std::memset(fields + fFieldCount, 0, (count - fFieldCount) * sizeof(BField*));
-		BPrivate::SmallBlocks::Free(fFields, fFieldCount * sizeof(BField*));
-		fFields = fields;
+		BPrivate::SmallBlocks::Free(fData, fFieldCount * sizeof(BField*));
+		fData = fields;
 		fFieldCount = (uint16)count;
 	}
-	if (fFields[logicalFieldIndex] == field)
+	BField** fields = static_cast<BField**>(fData);
+	if (fields[logicalFieldIndex] == field)
 		return;
-	delete fFields[logicalFieldIndex];
-	fFields[logicalFieldIndex] = field;
+	delete fields[logicalFieldIndex];
+	fields[logicalFieldIndex] = field;
 	if (BColumnListView* list = List())
 		list->UpdateRow(this);
+}
+
+
+void BRow::SetStringFields(const char* const texts[], int32 count)
+{
+	count = std::min(count, kMostFields);
+	size_t size = 0;
+	for (int32 i = 0; i < count; i++)
+		size += std::strlen(texts[i] != NULL ? texts[i] : "") + 1;
+	char* kept = static_cast<char*>(BPrivate::SmallBlocks::Allocate(size));
+	char* at = kept;
+	for (int32 i = 0; i < count; i++) {
+		const char* text = texts[i] != NULL ? texts[i] : "";
+		size_t length = std::strlen(text) + 1;
+		std::memcpy(at, text, length);
+		at += length;
+	}
+
+	if (fTextsKept)
+		_FreeKeptTexts();
+	else {
+		BField** fields = static_cast<BField**>(fData);
+		for (int32 i = 0; i < fFieldCount; i++)
+			delete fields[i];
+		BPrivate::SmallBlocks::Free(fields, fFieldCount * sizeof(BField*));
+	}
+	fData = kept;
+	fFieldCount = (uint16)count;
+	fTextsKept = true;
+	if (BColumnListView* list = List())
+		list->UpdateRow(this);
+}
+
+
+const char* BRow::StringAt(int32 logicalFieldIndex) const
+{
+	if (logicalFieldIndex < 0 || logicalFieldIndex >= fFieldCount)
+		return "";
+	if (fTextsKept)
+		return _KeptText(logicalFieldIndex);
+	const BStringField* field = dynamic_cast<const BStringField*>(
+		static_cast<BField**>(fData)[logicalFieldIndex]);
+	return field != NULL ? field->String() : "";
 }
 
 
@@ -128,4 +181,49 @@ void* BRow::operator new(size_t size)
 void BRow::operator delete(void* block, size_t size)
 {
 	BPrivate::SmallBlocks::Free(block, size);
+}
+
+
+BField* BRow::_FieldToRead(int32 index, BPrivate::BorrowedStringField* scratch) const
+{
+	if (index < 0 || index >= fFieldCount)
+		return NULL;
+	if (!fTextsKept)
+		return static_cast<BField**>(fData)[index];
+	scratch->Show(_KeptText(index));
+	return scratch;
+}
+
+
+void BRow::_MakeFields()
+{
+	if (!fTextsKept)
+		return;
+	BField** fields = static_cast<BField**>(
+		BPrivate::SmallBlocks::Allocate(fFieldCount * sizeof(BField*)));
+	for (int32 i = 0; i < fFieldCount; i++)
+		fields[i] = new BStringField(_KeptText(i));
+	_FreeKeptTexts();
+	fData = fields;
+	fTextsKept = false;
+}
+
+
+void BRow::_FreeKeptTexts()
+{
+	size_t size = 0;
+	for (int32 i = 0; i < fFieldCount; i++)
+		size += std::strlen(static_cast<const char*>(fData) + size) + 1;
+	BPrivate::SmallBlocks::Free(fData, size);
+	fData = NULL;
+	fTextsKept = false;
+}
+
+
+const char* BRow::_KeptText(int32 index) const
+{
+	const char* text = static_cast<const char*>(fData);
+	for (int32 i = 0; i < index; i++)
+		text += std::strlen(text) + 1;
+	return text;
 }

@@ -9,8 +9,10 @@ class BColumnListView;
 class BField;
 
 namespace BPrivate {
+class BorrowedStringField;
 struct RowChunk;
 class RowStore;
+class RowView;
 }
 
 // One line of a BColumnListView: a height and one field per logical index.
@@ -41,21 +43,47 @@ public:
 			// Redraws the row in its list.
 			void			Invalidate();
 
+			// The text of a string field; "" for another field or none. Makes
+			// no field of a kept text.
+			const char*		StringAt(int32 logicalFieldIndex) const;
+
 	static	void*			operator new(size_t size);
 	static	void			operator delete(void* block, size_t size);
+
+protected:
+			// For a row of texts alone: fields 0 to count - 1 are texts (NULL
+			// counts as ""), kept back to back in one block rather than as a
+			// BStringField each, since a long list holds millions. GetField
+			// makes the row's fields of them when first asked (and keeps them);
+			// the list draws, sorts and copies the texts without.
+			void			SetStringFields(const char* const texts[], int32 count);
 
 private:
 	friend class BColumnListView;
 	friend class BPrivate::RowStore;
+	friend class BPrivate::RowView;
+
+			// The field to read index through: the row's own, or scratch
+			// showing a kept text; NULL for none.
+			BField*			_FieldToRead(int32 index,
+								BPrivate::BorrowedStringField* scratch) const;
+			// Kept texts become BStringFields.
+			void			_MakeFields();
+			void			_FreeKeptTexts();
+			const char*		_KeptText(int32 index) const;
 
 							BRow(const BRow&) = delete;
 			BRow&			operator=(const BRow&) = delete;
 
-			BField**		fFields;		// owned array of owned fields, a small block
+			// An owned array of owned fields, or the kept texts (one after
+			// the other, each NUL-terminated); a small block either way.
+			void*			fData;
 			BPrivate::RowChunk* fChunk;		// the part of a list holding the row, or NULL
 			float			fHeight;
 			uint16			fFieldCount;
-			bool			fSelected;
+			// One byte for both, so that a subclass's byte fits the tail.
+			bool			fTextsKept : 1;
+			bool			fSelected : 1;
 };
 
 #endif

@@ -1,6 +1,7 @@
 #include <columnlistview/RowView.h>
 
 #include <app/Message.h>
+#include <columnlistview/BorrowedStringField.h>
 #include <columnlistview/ColumnListView.h>
 #include <columnlistview/RowStore.h>
 #include <interface/ControlLook.h>
@@ -109,9 +110,10 @@ void RowView::_DrawRows(BRect updateRect, int32 first, int32 last)
 			BRegion strip(BRect(x, updateRect.top, right - 1, updateRect.bottom));
 			ConstrainClippingRegion(&strip);
 			int32 fieldIndex = column->LogicalFieldNum();
+			BorrowedStringField scratch;
 			for (const VisibleRow& line : visible) {
 				SetHighColor(column->TextColor(line.row));
-				column->DrawField(line.row->GetField(fieldIndex),
+				column->DrawField(line.row->_FieldToRead(fieldIndex, &scratch),
 					BRect(x, line.top, right - 1, line.top + line.row->Height() - 1), this);
 			}
 			ConstrainClippingRegion(NULL);

@@ -32,21 +32,30 @@ BStringField::BStringField(const char* string)
 }
 
 
+BStringField::BStringField()
+	:
+	fString(NULL)
+{
+}
+
+
 BStringField::~BStringField()
 {
-	FreeText(fString);
+	if (fString != NULL)
+		FreeText(fString);
 }
 
 
 void BStringField::SetString(const char* string)
 {
 	char* copy = CopyText(string);
-	FreeText(fString);
+	if (fString != NULL)
+		FreeText(fString);
 	fString = copy;
 }
 
 
 const char* BStringField::String() const
 {
-	return fString;
+	return fString != NULL ? fString : "";
 }

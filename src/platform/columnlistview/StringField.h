@@ -3,6 +3,10 @@
 
 #include <columnlistview/Field.h>
 
+namespace BPrivate {
+class BorrowedStringField;
+}
+
 // A field holding its own copy of a UTF-8 text; NULL counts as "".
 class BStringField : public BField {
 public:
@@ -13,10 +17,14 @@ public:
 			const char*		String() const;
 
 private:
+	friend class BPrivate::BorrowedStringField;
+
+							// Holds no text until given one to show.
+							BStringField();
 							BStringField(const BStringField&) = delete;
 			BStringField&	operator=(const BStringField&) = delete;
 
-			char*			fString;	// owned, a small block
+			char*			fString;	// owned, a small block; NULL before a borrowed text
 };
 
 #endif
