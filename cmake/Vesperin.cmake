@@ -33,12 +33,19 @@ function(vesperin_add_test name)
 	gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
 endfunction()
 
-# vesperin_add_fuzzer(name SOURCES a.cpp ... LIBS lib ...)
+# vesperin_add_fuzzer(name [APP] SOURCES a.cpp ... LIBS lib ...)
+# An APP target runs the program's application object: it links the host of
+# fuzz/support (its own main) and the program's resources.
 function(vesperin_add_fuzzer name)
-	cmake_parse_arguments(F "" "" "SOURCES;LIBS" ${ARGN})
+	cmake_parse_arguments(F "APP" "" "SOURCES;LIBS" ${ARGN})
 	add_executable(${name} ${F_SOURCES})
 	target_link_libraries(${name} PRIVATE ${F_LIBS})
-	target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+	if(F_APP)
+		target_link_libraries(${name} PRIVATE vesperin_fuzz_app_host)
+		vesperin_add_resources(${name} FILE resources/Vesperin.resources)
+	else()
+		target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+	endif()
 	set_property(GLOBAL APPEND PROPERTY VESPERIN_FUZZERS ${name})
 endfunction()
 
