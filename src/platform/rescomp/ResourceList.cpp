@@ -91,6 +91,12 @@ private:
 				*error = "a string ends at the end of its line";
 				return false;
 			}
+			// Names and texts are read back as C strings, which would end
+			// there without a word.
+			if (c == '\0') {
+				*error = "a string cannot hold a NUL byte";
+				return false;
+			}
 			if (c == '\\' && fPosition < fText.size()) {
 				char escaped = fText[fPosition++];
 				switch (escaped) {

@@ -156,6 +156,26 @@ TEST_F(ResourceListTest, MistakesAreReportedWithTheirLine)
 }
 
 
+// Names are read back as C strings: one with a NUL inside would be found
+// under another name than the one listed.
+TEST_F(ResourceListTest, QuotedTextsHoldNoNulByte)
+{
+	using namespace std::string_literals;
+	const std::string kLists[] = {
+		"'MIMS' 1 \"BEOS:APP_\0G\" string \"x\""s,
+		"'CSTR' 1 \"a\" string \"x\0y\""s,
+		"'ARCV' 1 \"a\" message 0 {\n\"f\0g\" int32 1\n}"s,
+	};
+	for (const std::string& text : kLists) {
+		ResourceList list;
+		std::string error;
+		EXPECT_FALSE(list.Parse(text, fFolder, &error));
+		EXPECT_NE(error.find("a string cannot hold a NUL byte"), std::string::npos) << error;
+		EXPECT_TRUE(list.Resources().empty());
+	}
+}
+
+
 TEST(ResourceListPack, PacksHeaderThenEachResource)
 {
 	ResourceList list;
