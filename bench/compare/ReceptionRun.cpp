@@ -151,9 +151,9 @@ SendShare(double rate, int64 first, int64 step, int64 count, double start)
 }
 
 
-// One local sender a kSenderRate datagrams a second or part of it: one
-// thread tops out not far above that on loopback, where it also pays for
-// the delivery into the receiver's queue.
+// One sender thread for every kSenderRate datagrams a second: on loopback
+// a sender also pays for the delivery into the receiver's queue, and one
+// thread tops out not far above that.
 Sending
 Send(double rate, int64 count)
 {
