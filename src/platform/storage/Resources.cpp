@@ -274,6 +274,12 @@ status_t BResources::_SetToData(const uint8* data, size_t size)
 			fItems.clear();
 			return B_BAD_DATA;
 		}
+		// A name is read back as a C string: one with a NUL inside could
+		// not be found by the name it is listed under.
+		if (memchr(data + offset, '\0', nameLength) != NULL) {
+			fItems.clear();
+			return B_BAD_DATA;
+		}
 		Item item;
 		item.type = ReadUInt32(header);
 		item.id = (int32)ReadUInt32(header + 4);

@@ -132,6 +132,10 @@ TEST_F(ResourceFileTest, DamagedDataIsRefusedWhole)
 	std::vector<uint8> otherMagic = fPacked;
 	otherMagic[0] = 'X';
 	damaged.push_back(otherMagic);
+	// "gre\0ting": listed under a name no lookup by name could give.
+	std::vector<uint8> nulInName = fPacked;
+	nulInName[12 + 16 + 3] = 0;
+	damaged.push_back(nulInName);
 
 	for (const std::vector<uint8>& bytes : damaged) {
 		BFile file(WriteFile(bytes).c_str(), B_READ_ONLY);
