@@ -40,8 +40,9 @@ enum : uint32 {
 // A slice takes about this long: a keystroke or a datagram waits no longer.
 const bigtime_t kSliceTime = 8000;
 // Putting a match into the list costs about a microsecond: a slice that
-// finds many stops at as many as fit into it.
+// finds many stops at as many as fit into it. Deleting one costs less.
 const size_t kMatchesPerSlice = 5000;
+const size_t kOldMatchesDeletedPerSlice = 20000;
 
 
 // A match keeps the main list's row it was copied from, valid while the
@@ -164,6 +165,13 @@ FindWindow::FindWindow()
 }
 
 
+FindWindow::~FindWindow()
+{
+	for (BRow* row : fOldMatches)
+		delete row;
+}
+
+
 void
 FindWindow::MessageReceived(BMessage* message)
 {
@@ -278,7 +286,7 @@ FindWindow::_CriteriaChanged()
 	if (filter == fFilter)
 		return;
 	fFilter = filter;
-	fMatches->Clear();
+	_ClearMatches();
 	fScanned = 0;
 	_ScheduleSlice();
 	_ShowCount();
@@ -304,9 +312,29 @@ FindWindow::_Slice()
 	fFilter.Scan(fIndex, &fScanned, deadline, kMatchesPerSlice, &found);
 	for (int32 index : found)
 		fMatches->AddRow(MatchOf(fIndex.At(index)));
-	if (fCopied < fTotal || fScanned < fIndex.Count())
+	_DeleteSomeOldMatches();
+	if (fCopied < fTotal || fScanned < fIndex.Count() || !fOldMatches.empty())
 		_ScheduleSlice();
 	_ShowCount();
+}
+
+
+void
+FindWindow::_ClearMatches()
+{
+	std::vector<BRow*> rows;
+	fMatches->TakeAllRows(&rows);
+	fOldMatches.insert(fOldMatches.end(), rows.begin(), rows.end());
+}
+
+
+void
+FindWindow::_DeleteSomeOldMatches()
+{
+	size_t count = std::min(fOldMatches.size(), kOldMatchesDeletedPerSlice);
+	for (size_t i = fOldMatches.size() - count; i < fOldMatches.size(); i++)
+		delete fOldMatches[i];
+	fOldMatches.resize(fOldMatches.size() - count);
 }
 
 
@@ -329,7 +357,7 @@ FindWindow::_CopyNewRows()
 		fGeneration = application->EntryListGeneration();
 		fIndex.MakeEmpty();
 		fCopied = 0;
-		fMatches->Clear();
+		_ClearMatches();
 		fScanned = 0;
 	}
 

@@ -3,10 +3,13 @@
 
 #include <interface/Window.h>
 #include <support/String.h>
+
+#include <vector>
 #include <ui/EntryFilter.h>
 #include <ui/EntryIndex.h>
 
 class BColumnListView;
+class BRow;
 class BMenuField;
 class BStringView;
 class BTextControl;
@@ -31,6 +34,7 @@ class StringsFile;
 class FindWindow : public BWindow {
 public:
 							FindWindow();
+	virtual					~FindWindow();
 
 	virtual	void			MessageReceived(BMessage* message);
 	virtual	bool			QuitRequested();
@@ -45,6 +49,8 @@ private:
 			// copy; posts the next slice while work is left.
 			void			_Slice();
 			void			_CopyNewRows();
+			void			_ClearMatches();
+			void			_DeleteSomeOldMatches();
 			void			_ScheduleSlice();
 			void			_ShowMatch();
 			void			_ShowCount();
@@ -70,6 +76,9 @@ private:
 			int32			fTotal;
 			// The entries of the copy asked with the current criteria.
 			int32			fScanned;
+			// Matches of earlier criteria, deleted a slice at a time: a
+			// keystroke must not wait for a million rows to go.
+			std::vector<BRow*> fOldMatches;	// owned
 };
 
 #endif

@@ -502,13 +502,19 @@ void BColumnListView::UpdateRow(BRow* row)
 void BColumnListView::Clear()
 {
 	std::vector<BRow*> rows;
-	fRows->TakeAll(&rows);
+	TakeAllRows(&rows);
+	for (BRow* row : rows)
+		delete row;
+}
+
+
+void BColumnListView::TakeAllRows(std::vector<BRow*>* rows)
+{
+	fRows->TakeAll(rows);
 	bool hadSelection = fSelectedCount > 0;
 	fSelectedCount = 0;
 	fFocusRow = NULL;
 	fAnchorRow = NULL;
-	for (BRow* row : rows)
-		delete row;
 	fScrollY = 0;
 	fRowView->Invalidate();
 	_ScheduleScrollBars();

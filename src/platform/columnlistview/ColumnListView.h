@@ -114,6 +114,10 @@ public:
 			void			UpdateRow(BRow* row);
 			// Removes and deletes every row.
 			void			Clear();
+			// Removes every row as Clear does, but gives the rows back to the
+			// caller in display order, who deletes them (a long list a few
+			// at a time, if it must not wait for all).
+			void			TakeAllRows(std::vector<BRow*>* rows);
 			int32			CountRows(BRow* parent = NULL) const;
 			// In display order; NULL outside.
 			BRow*			RowAt(int32 index, BRow* parent = NULL);
