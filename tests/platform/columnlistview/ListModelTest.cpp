@@ -239,6 +239,36 @@ TEST(ColumnListRows, RemovedRowBelongsToTheCallerAndDeletedRowsLeaveTheList)
 }
 
 
+TEST(ColumnListRows, TakenRowsBelongToTheCallerInDisplayOrder)
+{
+	auto list = MakeEntryList();
+	std::vector<BRow*> added;
+	for (const char* text : { "first", "second", "third" }) {
+		added.push_back(MakeRow({ text }));
+		list->AddRow(added.back(), NULL);
+	}
+	list->AddToSelection(added[1]);
+	list->SetFocusRow(added[2]);
+
+	std::vector<BRow*> taken;
+	list->TakeAllRows(&taken);
+	EXPECT_EQ(taken, added);
+	EXPECT_EQ(list->CountRows(), 0);
+	EXPECT_EQ(list->CountSelectedRows(), 0);
+	EXPECT_EQ(list->CurrentSelection(), nullptr);
+	EXPECT_EQ(list->FocusRow(), nullptr);
+	for (BRow* row : taken) {
+		EXPECT_EQ(row->List(), nullptr);
+		EXPECT_EQ(list->IndexOf(row), -1);
+	}
+	// A taken row may go into a list again.
+	list->AddRow(taken[0], NULL);
+	EXPECT_EQ(Column(list.get(), 0), (std::vector<std::string>{ "first" }));
+	delete taken[1];
+	delete taken[2];
+}
+
+
 TEST(ColumnListRows, RowsOfDifferentHeightsArePlacedByTheirHeights)
 {
 	BColumnListView list(BRect(0, 0, 300, 200), "list", B_FOLLOW_NONE, B_WILL_DRAW);
