@@ -84,6 +84,8 @@ app::app(unsigned short port)
 	fFlushedLogFile(-1),
 	fFlushedEntries(-1),
 	fFlushedSize(-1),
+	fLimitSwitch(NULL),
+	fLimitSize(NULL),
 	fRingSize(0),
 	fRingSizeTaken(false),
 	fRingPosition(0),

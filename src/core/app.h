@@ -16,6 +16,8 @@
 
 class AppConfigView;
 class BColumnListView;
+class BControl;
+class BTextControl;
 class BubbleHelper;
 class BEntry;
 class BMessage;
@@ -214,6 +216,9 @@ private:
 			int32			fFlushedEntries;
 			off_t			fFlushedSize;
 
+			// The size limit's controls on the log page.
+			BControl*		fLimitSwitch;
+			BTextControl*	fLimitSize;
 			// The overwrite-oldest ring; once taken it stays for the run.
 			int32			fRingSize;
 			bool			fRingSizeTaken;

@@ -18,6 +18,7 @@
 
 #include <app/Message.h>
 #include <core/MessageFile.h>
+#include <interface/Control.h>
 #include <interface/TextControl.h>
 #include <kernel/OS.h>
 #include <logstore/NoticeWindow.h>
@@ -62,11 +63,15 @@ void
 app::SaveEntry(const char* text)
 {
 	// Without the preferences window (it is gone while the program ends)
-	// neither the document nor the size limit may be touched.
-	if (!LockPreferencesWindow())
+	// neither the document nor the size limit may be touched. A batch of
+	// the listener holds it already, which spares every datagram the trip
+	// through the messenger.
+	bool lockHere = !(fBatchHoldsPreferences && _InBatch());
+	if (lockHere && !LockPreferencesWindow())
 		return;
 	if (fOutOfMemory) {
-		UnlockPreferencesWindow();
+		if (lockHere)
+			UnlockPreferencesWindow();
 		return;
 	}
 
@@ -101,7 +106,8 @@ app::SaveEntry(const char* text)
 		}
 	}
 
-	UnlockPreferencesWindow();
+	if (lockHere)
+		UnlockPreferencesWindow();
 }
 
 
@@ -153,11 +159,16 @@ app::FlushData()
 bool
 app::_LimitExceeded()
 {
-	if (!_PageValueIsOn(fLogConfigView, "logCV_loglimitCB"))
+	// Found by name once: the page keeps its controls for the whole run,
+	// and every datagram asks.
+	if (fLimitSwitch == NULL && fLogConfigView != NULL) {
+		fLimitSwitch = dynamic_cast<BControl*>(fLogConfigView->FindView("logCV_loglimitCB"));
+		fLimitSize = dynamic_cast<BTextControl*>(
+			fLogConfigView->FindView("logCV_maxfilesizeTC"));
+	}
+	if (fLimitSwitch == NULL || fLimitSwitch->Value() != B_CONTROL_ON)
 		return false;
-	BTextControl* size = dynamic_cast<BTextControl*>(
-		fLogConfigView->FindView("logCV_maxfilesizeTC"));
-	int64 limit = LimitInBytes(size != NULL ? size->Text() : NULL);
+	int64 limit = LimitInBytes(fLimitSize != NULL ? fLimitSize->Text() : NULL);
 	return static_cast<int64>(fLogDocument->FlattenedSize()) > limit;
 }
 
