@@ -158,8 +158,7 @@ private:
 			void			_StartOver(const char* text, bool nextNumber);
 			status_t		_AppendEntry(const char* text);
 			void			_RecordLoadedAsFlushed(const char* path, off_t fileSize);
-			void			_CopyItems(std::vector<char>* items);
-			void			_AddLoadedRows(const std::vector<char>& items);
+			void			_AddLoadedRows(const BMessage& items);
 			void			_SetDamagedLogAside(const char* path, const char* reason);
 			// Says once, on the console and in the window, that memory ran out.
 			void			_OutOfMemory();

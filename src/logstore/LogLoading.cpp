@@ -11,9 +11,7 @@
 #include <algorithm>
 #include <cstring>
 #include <ctime>
-#include <new>
 #include <sys/stat.h>
-#include <vector>
 
 #include <app/Message.h>
 #include <core/MessageFile.h>
@@ -87,18 +85,17 @@ app::LoadFile(BEntry* entry)
 	off_t fileSize = -1;
 	file.GetSize(&fileSize);
 
-	// The items are copied out, back to back, so that the parser's rows
-	// are added with the preferences window's lock given up again.
-	std::vector<char> items;
-	if (!LockPreferencesWindow())
-		return;
+	// Read before the preferences window is locked, and kept: the rows are
+	// made from this copy, with the lock given up again, so that the
+	// listener's entries can go on meanwhile.
 	BMessage loaded;
 	status_t status = loaded.Unflatten(&file);
 	const char* damage = status != B_OK ? "does not read as a log" : DamageOf(loaded);
+	if (!LockPreferencesWindow())
+		return;
 	if (damage == NULL) {
 		*fLogDocument = loaded;
 		_RecordLoadedAsFlushed(isCurrentLog ? numberedPath : NULL, fileSize);
-		_CopyItems(&items);
 	} else if (isCurrentLog) {
 		// The next flush would write over it.
 		fLogDocument->MakeEmpty();
@@ -122,52 +119,33 @@ app::LoadFile(BEntry* entry)
 		UnlockMainWindow();
 	}
 
-	_AddLoadedRows(items);
-}
-
-
-// Each item NUL-terminated: an embedded NUL ends the text, and longer
-// items are cut to what a datagram can hold. Without memory for the copy
-// no row is made (and the document still holds every item).
-// Call with the preferences window locked.
-void
-app::_CopyItems(std::vector<char>* items)
-{
-	type_code type;
-	int32 count = 0;
-	if (fLogDocument->GetInfo(kEntryField, &type, &count) != B_OK || type != B_RAW_TYPE)
-		return;
-	try {
-		items->reserve(static_cast<size_t>(fLogDocument->FlattenedSize()));
-		const void* data;
-		ssize_t size;
-		for (int32 index = 0; index < count && fLogDocument->FindData(kEntryField, B_RAW_TYPE,
-				index, &data, &size) == B_OK; index++) {
-			const char* text = static_cast<const char*>(data);
-			size_t length = std::min(strnlen(text, size), kDatagramTextSize);
-			items->insert(items->end(), text, text + length);
-			items->push_back('\0');
-		}
-	} catch (const std::bad_alloc&) {
-		items->clear();
-		_OutOfMemory();
-	}
+	if (damage == NULL)
+		_AddLoadedRows(loaded);
 }
 
 
 // In batches, so that the window locks are taken once for thousands of
 // rows rather than twice a row; the listener's rows may come in between.
 void
-app::_AddLoadedRows(const std::vector<char>& items)
+app::_AddLoadedRows(const BMessage& items)
 {
 	char text[kReceiveBufferSize];
-	size_t position = 0;
-	while (position < items.size()) {
+	const void* data;
+	ssize_t size;
+	int32 index = 0;
+	bool more = true;
+	while (more) {
 		BeginBatch();
-		for (int32 i = 0; i < kLoadBatchRows && position < items.size(); i++) {
-			size_t length = strlen(&items[position]);
-			memcpy(text, &items[position], length + 1);
-			position += length + 1;
+		for (int32 i = 0; i < kLoadBatchRows; i++, index++) {
+			more = items.FindData(kEntryField, B_RAW_TYPE, index, &data, &size) == B_OK;
+			if (!more)
+				break;
+			// An embedded NUL ends the text; longer items are cut to what a
+			// datagram can hold.
+			size_t length = std::min(strnlen(static_cast<const char*>(data), size),
+				kDatagramTextSize);
+			memcpy(text, data, length);
+			text[length] = '\0';
 			AddDatagram(text);
 		}
 		EndBatch();
