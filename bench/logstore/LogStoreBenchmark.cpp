@@ -5,7 +5,8 @@
 //	scripts/netns-run bench_logstore [entries]
 //
 //  1. SaveEntry under the size limit (the limit on, far from reached), for
-//     entries datagrams (default 1,000,000), against a bare AddData of the
+//     entries datagrams (default 1,000,000; half one by one, half in the
+//     listener's batches of 64), against a bare AddData of the
 //     same text to a message: the calls that only store, the first after
 //     a flush (it enables the save button), and the tenth, which appends
 //     the ten new entries to the log file.
@@ -35,6 +36,7 @@
 #include <interface/TextControl.h>
 #include <kernel/OS.h>
 #include <prefs/LogConfigView.h>
+#include <storage/File.h>
 #include <support/TypeConstants.h>
 #include <ui/mainWindow.h>
 
@@ -88,6 +90,7 @@ struct Results {
 	double	flushTen = 0;		// us
 	double	rewrite = 0;		// us
 	double	loadRate = 0;		// entries a second
+	double	bareLoadRate = 0;	// entries a second
 	int32	rows = 0;
 };
 
@@ -98,7 +101,9 @@ MeasureSaveEntry(app* application, int32 count, const std::vector<std::string>& 
 {
 	bigtime_t enabling = 0, storing = 0, flushing = 0;
 	int32 rounds = 0;
-	for (int32 i = 0; i + 10 <= count; i += 10, rounds++) {
+	// Half of the entries one by one, half in batches.
+	int32 half = count / 2 - count / 2 % 10;
+	for (int32 i = 0; i + 10 <= half; i += 10, rounds++) {
 		bigtime_t start = system_time();
 		application->SaveEntry(texts[i % texts.size()].c_str());
 		bigtime_t enabled = system_time();
@@ -117,13 +122,13 @@ MeasureSaveEntry(app* application, int32 count, const std::vector<std::string>& 
 	// As the listener hands them on: in batches of 64, each window lock
 	// taken once a batch.
 	bigtime_t start = system_time();
-	for (int32 i = 0; i < count; i += 64) {
+	for (int32 i = half; i < count; i += 64) {
 		application->BeginBatch();
 		for (int32 j = i; j < i + 64 && j < count; j++)
 			application->SaveEntry(texts[j % texts.size()].c_str());
 		application->EndBatch();
 	}
-	results->batched = (system_time() - start) * 1000.0 / count;
+	results->batched = (system_time() - start) * 1000.0 / (count - half);
 
 	BMessage bare;
 	start = system_time();
@@ -173,7 +178,18 @@ MeasureFlush(app* application, const std::vector<std::string>& texts, Results* r
 void
 MeasureLoading(app* application, int32 count, Results* results)
 {
+	// The peer: reading the same file into a message, without rows.
+	char path[kLogPathSize];
+	snprintf(path, sizeof(path), "%s/Quillrec%4.4ld", application->SettingsFolder(),
+		static_cast<long>(application->CurrentLogFile()));
+	BFile file(path, B_READ_ONLY);
+	BMessage bare;
 	bigtime_t start = system_time();
+	bare.Unflatten(&file);
+	results->bareLoadRate = count * 1e6 / (system_time() - start);
+	file.Unset();
+
+	start = system_time();
 	application->LoadEntries(application->CurrentLogFile());
 	bigtime_t took = system_time() - start;
 	results->loadRate = count * 1e6 / took;
@@ -214,7 +230,7 @@ main(int argc, char** argv)
 		SetFarLimit(application);
 		MeasureSaveEntry(application, count, texts, &results);
 		MeasureFlush(application, texts, &results);
-		MeasureLoading(application, 2 * count + 10 * kFlushRounds, &results);
+		MeasureLoading(application, count + 10 * kFlushRounds, &results);
 		be_app_messenger.SendMessage(B_QUIT_REQUESTED);
 	});
 	application->Run();
@@ -223,7 +239,7 @@ main(int argc, char** argv)
 	std::string command = std::string("rm -rf '") + home + "'";
 	system(command.c_str());
 
-	int32 entries = 2 * count + 10 * kFlushRounds;
+	int32 entries = count + 10 * kFlushRounds;
 	bool saveMet = results.storeOnly < 300 || results.batched < 300;
 	bool flushMet = results.rewrite >= 100 * results.flushTen;
 	bool loadMet = results.loadRate >= 2e6 && results.rows == entries;
@@ -248,5 +264,7 @@ main(int argc, char** argv)
 	printf("Loading the log into the list and the document:\n");
 	printf("  %ld rows, %.0f entries a second  (target >= 2,000,000: %s)\n",
 		static_cast<long>(results.rows), results.loadRate, loadMet ? "met" : "NOT met");
+	printf("  peer, Unflatten of the file alone: %.0f entries a second (%.1f x)\n",
+		results.bareLoadRate, results.bareLoadRate / results.loadRate);
 	return saveMet && flushMet && loadMet ? 0 : 1;
 }
