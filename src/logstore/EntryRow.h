@@ -3,9 +3,9 @@
 
 #include <columnlistview/Row.h>
 
-// A row of the entry list: the six texts of a message as string fields
-// (0 Timestamp, 1 Facility, 2 Severity, 3 Origin, 4 Process, 5 Message) and
-// the message's severity number, which the severity column's colour and
+// A row of the entry list: the six texts of a message (0 Timestamp,
+// 1 Facility, 2 Severity, 3 Origin, 4 Process, 5 Message) and the
+// message's severity number, which the severity column's colour and
 // the find window read. The number fits the base's tail, so the row is no
 // larger than a plain one.
 class EntryRow : public BRow {
