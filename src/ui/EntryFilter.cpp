@@ -17,12 +17,25 @@ Fold(char c)
 }
 
 
+// c folded after previous: the ASCII letters, and the capitals of UTF-8's
+// Latin-1 letters (U+00C0 to U+00DE but the sign U+00D7, C3 80 to C3 9E),
+// whose small letters lie 0x20 above them behind the same first byte.
+char
+FoldAfter(char previous, char c)
+{
+	uint8 byte = static_cast<uint8>(c);
+	if (static_cast<uint8>(previous) == 0xc3 && byte >= 0x80 && byte <= 0x9e && byte != 0x97)
+		return static_cast<char>(byte + 0x20);
+	return Fold(c);
+}
+
+
 std::string
 Folded(const char* text)
 {
 	std::string folded(text != NULL ? text : "");
-	for (char& c : folded)
-		c = Fold(c);
+	for (size_t i = 0; i < folded.size(); i++)
+		folded[i] = i > 0 ? FoldAfter(text[i - 1], folded[i]) : Fold(folded[i]);
 	return folded;
 }
 
@@ -133,7 +146,7 @@ EntryFilter::Contains(const char* text, size_t length, const std::string& needle
 		bool isLower = nextUpper == NULL || (nextLower != NULL && nextLower < nextUpper);
 		const char* at = isLower ? nextLower : nextUpper;
 		size_t i = 1;
-		while (i < needleLength && Fold(at[i]) == needle[i])
+		while (i < needleLength && FoldAfter(at[i - 1], at[i]) == needle[i])
 			i++;
 		if (i == needleLength)
 			return true;

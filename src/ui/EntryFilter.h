@@ -9,8 +9,9 @@
 
 // What the find window asks of an entry: a text in any of its six fields,
 // a text in its origin and one in its process (each ignoring the case of
-// ASCII letters; an empty text asks nothing), and a least severity, which
-// keeps the severities from 0 (Emergency) to that one.
+// ASCII letters and of the Latin-1 letters, such as Ä and é; an empty text
+// asks nothing), and a least severity, which keeps the severities from 0
+// (Emergency) to that one.
 class EntryFilter {
 public:
 	static	const int32		kAllSeverities = -1;
@@ -31,8 +32,8 @@ public:
 			void			Scan(const EntryIndex& index, int32* next, bigtime_t deadline,
 								size_t limit, std::vector<int32>* found) const;
 
-	// Whether the length bytes of text hold needle, ignoring the case of
-	// ASCII letters; needle is folded to lower case already.
+	// Whether the length bytes of text hold needle, ignoring case as above;
+	// needle is folded to lower case already.
 	static	bool			Contains(const char* text, size_t length, const std::string& needle);
 
 private:

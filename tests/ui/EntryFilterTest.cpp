@@ -29,7 +29,8 @@ struct FilterCase {
 
 // Every case is asked of the same entry's fields, at the severity given.
 const char* const kFields[EntryRow::kFieldCount] = { "Jan 5 09:03:07", "Security/authorization",
-	"Error", "gw-01.example", "sshd", "Failed password for ROOT from 192.0.2.7" };
+	"Error", "gw-01.example", "sshd",
+	"Failed password for ROOT from 192.0.2.7, \xc3\x9c" "BERTRAGUNG \xc3\x89" "CHEC" };
 
 const FilterCase kCases[] = {
 	{ { "", "", "", EntryFilter::kAllSeverities }, 6, true },
@@ -40,6 +41,11 @@ const FilterCase kCases[] = {
 	{ { "GW-01", "", "", EntryFilter::kAllSeverities }, 6, true },
 	{ { "SSHd", "", "", EntryFilter::kAllSeverities }, 6, true },
 	{ { "password for root", "", "", EntryFilter::kAllSeverities }, 6, true },
+	// Latin-1 capitals in the text fold as ASCII ones: "Übertragung" for
+	// "ÜBERTRAGUNG" and "ÉCHEC".
+	{ { "\xc3\xbc" "bertragung", "", "", EntryFilter::kAllSeverities }, 6, true },
+	{ { "\xc3\xa9" "chec", "", "", EntryFilter::kAllSeverities }, 6, true },
+	{ { "\xc3\xa8" "chec", "", "", EntryFilter::kAllSeverities }, 6, false },
 	// Never across two fields, nor past a text's end.
 	{ { "sshdFailed", "", "", EntryFilter::kAllSeverities }, 6, false },
 	{ { "192.0.2.77", "", "", EntryFilter::kAllSeverities }, 6, false },
@@ -95,9 +101,11 @@ TEST(EntryFilterTest, ContainsFindsALaterStartAfterFalseOnes)
 	EXPECT_TRUE(contains("x", "x"));
 	EXPECT_FALSE(contains("", "x"));
 	EXPECT_TRUE(contains("", ""));
-	// Only ASCII letters fold: other bytes must be equal.
+	// Other bytes must be equal, and no two characters fold into one.
 	EXPECT_TRUE(contains("Gr\xc3\xbc\xc3\x9f" "E", "gr\xc3\xbc\xc3\x9f" "e"));
 	EXPECT_FALSE(contains("[x]", "{x}"));
+	EXPECT_FALSE(contains("\xc3\x97", "\xc3\xb7"));
+	EXPECT_FALSE(contains("\xc4\x9c", "\xc4\xbc"));
 	// Never past the length given.
 	EXPECT_FALSE(EntryFilter::Contains("abcd", 3, "cd"));
 }
