@@ -63,9 +63,11 @@ QSize PixelSizeOf(float width, float height)
 	return QSize(PixelOf(width) + 1, PixelOf(height) + 1);
 }
 
+// Opaque, in the screen's own format, so that presenting a large window
+// copies its pixels rather than blending each.
 QImage NewImage(float width, float height)
 {
-	QImage image(PixelSizeOf(width, height), QImage::Format_ARGB32);
+	QImage image(PixelSizeOf(width, height), QImage::Format_RGB32);
 	image.fill(kPanelGrey);
 	return image;
 }
