@@ -57,7 +57,7 @@ void BScrollBar::SetValue(float value)
 	if (value == fValue)
 		return;
 	fValue = value;
-	Invalidate();
+	Invalidate(_TrackFrame());
 	ValueChanged(value);
 }
 
@@ -87,7 +87,7 @@ void BScrollBar::SetProportion(float proportion)
 	if (proportion == fProportion)
 		return;
 	fProportion = proportion;
-	Invalidate();
+	Invalidate(_TrackFrame());
 }
 
 
@@ -101,9 +101,15 @@ void BScrollBar::SetRange(float min, float max)
 {
 	if (min == fMin && max == fMax)
 		return;
+	// The arrows change only when the bar is switched on or off; a list
+	// that grows moves the thumb alone.
+	bool wasEnabled = _IsEnabled();
 	fMin = min;
 	fMax = max;
-	Invalidate();
+	if (_IsEnabled() != wasEnabled)
+		Invalidate();
+	else
+		Invalidate(_TrackFrame());
 	SetValue(fValue);
 }
 
