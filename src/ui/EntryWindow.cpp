@@ -7,7 +7,7 @@
 #include <interface/ScrollView.h>
 #include <interface/StringView.h>
 #include <interface/TextView.h>
-#include <support/ControlCharacters.h>
+#include <interface/VisibleText.h>
 
 #include <algorithm>
 #include <cmath>
@@ -89,10 +89,10 @@ EntryWindow::EntryWindow(const EntryRow* row, const StringsFile* strings, const 
 		if (field == kMessageField)
 			break;
 
-		BString shown;
-		ShowControlCharacters(row->Text(field), -1, B_CONTROL_CHARACTERS_ALL, &shown);
+		std::string shown = row->Text(field);
+		BPrivate::MakeVisibleText(row->Text(field), &shown);
 		BStringView* value = new BStringView(BRect(valueLeft, top, right, top + lineHeight),
-			name.String(), shown.String(), B_FOLLOW_LEFT_RIGHT | B_FOLLOW_TOP);
+			name.String(), shown.c_str(), B_FOLLOW_LEFT_RIGHT | B_FOLLOW_TOP);
 		if (field == kSeverityField)
 			value->SetHighColor(ControlLook::SeverityTextColor(row->Severity()));
 		background->AddChild(value);
@@ -110,10 +110,9 @@ EntryWindow::EntryWindow(const EntryRow* row, const StringsFile* strings, const 
 	fMessage->SetFontAndColor(be_fixed_font);
 	fMessage->SetTabWidth(be_fixed_font->StringWidth("        "));
 	fMessage->SetWordWrap(true);
-	BString message;
-	ShowControlCharacters(row->Text(kMessageField), -1, B_CONTROL_CHARACTERS_KEEP_LAYOUT,
-		&message);
-	fMessage->SetText(message.String());
+	std::string message = row->Text(kMessageField);
+	BPrivate::MakeVisibleText(row->Text(kMessageField), &message, true);
+	fMessage->SetText(message.c_str());
 	fMessage->MakeEditable(false);
 	fMessage->MakeSelectable(true);
 	background->AddChild(new BScrollView("entryW_messageSV", fMessage, B_FOLLOW_ALL_SIDES, 0,

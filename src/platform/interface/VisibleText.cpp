@@ -68,15 +68,22 @@ SequenceAt(const unsigned char* text, uint32_t* code, int* skip)
 	return length;
 }
 
+
+bool
+IsLayout(unsigned char byte, bool keepLayout)
+{
+	return keepLayout && (byte == '\n' || byte == '\t');
+}
+
 }	// namespace
 
 
 bool
-MakeVisibleText(const char* text, std::string* visible)
+MakeVisibleText(const char* text, std::string* visible, bool keepLayout)
 {
 	const unsigned char* at = reinterpret_cast<const unsigned char*>(text);
 	const unsigned char* start = at;
-	while (*at >= 0x20 && *at < 0x7f)
+	while ((*at >= 0x20 && *at < 0x7f) || IsLayout(*at, keepLayout))
 		at++;
 	if (*at == '\0')
 		return false;
@@ -85,13 +92,13 @@ MakeVisibleText(const char* text, std::string* visible)
 	bool changed = false;
 	while (*at != '\0') {
 		unsigned char byte = *at;
-		if (byte < 0x20 || byte == 0x7f) {
+		if ((byte < 0x20 || byte == 0x7f) && !IsLayout(byte, keepLayout)) {
 			AppendCodePoint(byte == 0x7f ? 0x2421 : 0x2400 + byte, &shown);
 			changed = true;
 			at++;
 			continue;
 		}
-		if (byte < 0x80) {
+		if (byte < 0x80 || IsLayout(byte, keepLayout)) {
 			shown.push_back((char)byte);
 			at++;
 			continue;

@@ -12,7 +12,9 @@ namespace BPrivate {
 // byte that is not part of valid UTF-8 becomes U+FFFD, one for each
 // maximal invalid part. Answers false, leaving visible as it was, when
 // text needs no change, which is the common case and costs one scan.
-bool MakeVisibleText(const char* text, std::string* visible);
+// With keepLayout, line feeds and tabs stay as they are, for views that
+// show several lines.
+bool MakeVisibleText(const char* text, std::string* visible, bool keepLayout = false);
 
 }	// namespace BPrivate
 

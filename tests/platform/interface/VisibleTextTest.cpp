@@ -38,21 +38,43 @@ const VisibleCase kCases[] = {
 	{ "a sequence cut by the end", "ok\xf0\x9f\x94", "ok\xef\xbf\xbd" },
 };
 
+// Views of several lines keep line feeds and tabs; every other control
+// still shows as its picture.
+const VisibleCase kLayoutCases[] = {
+	{ "two lines and a tab", "two\nlines\tand a tab", NULL },
+	{ "a carriage return before the line feed", "crlf\r\n", "crlf\xe2\x90\x8d\n" },
+	{ "a colour escape and DEL", "\x1b[31mred\x7f\n", "\xe2\x90\x9b[31mred\xe2\x90\xa1\n" },
+	{ "broken UTF-8 between lines", "a\n\xff\tb", "a\n\xef\xbf\xbd\tb" },
+};
+
+
+void
+ExpectVisible(const VisibleCase& testCase, bool keepLayout)
+{
+	SCOPED_TRACE(testCase.name);
+	std::string visible = "untouched";
+	bool changed = MakeVisibleText(testCase.text, &visible, keepLayout);
+	EXPECT_EQ(changed, testCase.shown != NULL);
+	EXPECT_EQ(visible, testCase.shown != NULL ? testCase.shown : "untouched");
+	if (changed) {
+		// What is shown needs no second pass.
+		std::string again;
+		EXPECT_FALSE(MakeVisibleText(visible.c_str(), &again, keepLayout));
+	}
+}
+
 }	// namespace
 
 
 TEST(VisibleText, ControlsAndBrokenUtf8BecomeVisible)
 {
-	for (const VisibleCase& testCase : kCases) {
-		SCOPED_TRACE(testCase.name);
-		std::string visible = "untouched";
-		bool changed = MakeVisibleText(testCase.text, &visible);
-		EXPECT_EQ(changed, testCase.shown != NULL);
-		EXPECT_EQ(visible, testCase.shown != NULL ? testCase.shown : "untouched");
-		if (changed) {
-			// What is shown needs no second pass.
-			std::string again;
-			EXPECT_FALSE(MakeVisibleText(visible.c_str(), &again));
-		}
-	}
+	for (const VisibleCase& testCase : kCases)
+		ExpectVisible(testCase, false);
+}
+
+
+TEST(VisibleText, KeepingTheLayoutLeavesLineFeedsAndTabs)
+{
+	for (const VisibleCase& testCase : kLayoutCases)
+		ExpectVisible(testCase, true);
 }
