@@ -4,12 +4,11 @@
 // Fuzz targets that need the program's application object link this host
 // instead of libFuzzer's main: it runs the fuzzer's loop on a thread of its
 // own, while the main thread makes and runs the application object and the
-// display server (which runs once a process, so one object serves every
-// input). The
-// display is Qt's offscreen platform; HOME, XDG_CONFIG_HOME and
-// XDG_RUNTIME_DIR are in a fresh folder for the whole run, removed at its
-// end. Run the targets inside a
-// network namespace of their own: the listener binds UDP port 514.
+// display server. One object serves every input, since a start-up costs
+// far more than an input. The display is Qt's offscreen platform; HOME,
+// XDG_CONFIG_HOME and XDG_RUNTIME_DIR are in a fresh folder for the whole
+// run, removed at its end. Run the targets inside a network namespace of
+// their own: the listener binds UDP port 514.
 
 #include <core/app.h>
 
