@@ -301,7 +301,7 @@ Stop(pid_t child)
 void
 PrintHeader()
 {
-	printf("%-18s %7s %8s %9s %9s %9s %9s %7s %7s %7s\n", "receiver", "rate/s", "sent/s",
+	printf("%-21s %7s %8s %9s %9s %9s %9s %7s %7s %7s\n", "receiver", "rate/s", "sent/s",
 		"received", "dropped", "stored", "lost", "cpu s", "rss MB", "X cpu s");
 }
 
@@ -370,7 +370,7 @@ main(int argc, char** argv)
 	char displayText[16] = "-";
 	if (displayBefore >= 0 && displaySeconds >= 0)
 		snprintf(displayText, sizeof(displayText), "%.2f", displaySeconds);
-	printf("%-18s %7.0f %8.0f %9lld %9lld %9lld %9lld %7.2f %7ld %7s%s\n", name, rate,
+	printf("%-21s %7.0f %8.0f %9lld %9lld %9lld %9lld %7.2f %7ld %7s%s\n", name, rate,
 		sending.sent / sending.seconds, static_cast<long long>(received),
 		static_cast<long long>(dropped), static_cast<long long>(stored),
 		static_cast<long long>(count - stored), stopping.cpuSeconds,
