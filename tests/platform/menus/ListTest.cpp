@@ -148,7 +148,8 @@ TEST_F(ListFixture, KeysMoveTheSelectionAndKeepItInView)
 			EXPECT_LE(frame.bottom, bounds.bottom);
 		});
 	}
-	EXPECT_GE(fSink->Count(kSelected), 5u);
+	// The messages reach the sink's own thread in their time.
+	EXPECT_TRUE(fSink->WaitFor(kSelected, nullptr, 5));
 }
 
 TEST_F(ListFixture, SingleSelectionHoldsOneItem)
