@@ -45,33 +45,94 @@ CommandOutput(const std::string& command)
 }
 
 
-// An X server of its own; the display number it chose, or -1.
-int
-StartXvfb(pid_t* server)
-{
-	int numberPipe[2];
-	if (pipe(numberPipe) != 0)
-		return -1;
-	*server = fork();
-	if (*server == 0) {
-		close(numberPipe[0]);
-		std::string fd = std::to_string(numberPipe[1]);
-		// -ac: the program runs as another user and has no cookie.
-		execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-ac", "-nolisten", "tcp",
-			"-screen", "0", "1280x1024x24", static_cast<char*>(NULL));
-		_exit(127);
+// An X server of its own for the test's life. Its display number is held
+// by a lock file made as X servers make theirs: Xvfb told to write its
+// number to a pipe takes no lock, and two of them in network namespaces of
+// their own would both take display 0 and overwrite each other's keymap.
+class VirtualDisplay {
+public:
+	VirtualDisplay()
+	{
+		if (_Lock())
+			_Start();
 	}
-	close(numberPipe[1]);
-	// A signal to this process must not cut the wait short: the server
-	// would then find the pipe closed and give up.
-	char number[16] = {};
-	ssize_t length;
-	do
-		length = read(numberPipe[0], number, sizeof(number) - 1);
-	while (length < 0 && errno == EINTR);
-	close(numberPipe[0]);
-	return length > 0 ? atoi(number) : -1;
-}
+
+	~VirtualDisplay()
+	{
+		if (fServer > 0) {
+			kill(fServer, SIGTERM);
+			waitpid(fServer, NULL, 0);
+		}
+		if (!fLockPath.empty())
+			unlink(fLockPath.c_str());
+	}
+
+	// The display's name, or "" when the server did not start.
+	std::string Name() const { return fReady ? ":" + std::to_string(fNumber) : ""; }
+
+private:
+	bool _Lock()
+	{
+		char temporary[] = "/tmp/vesperin-xlock-XXXXXX";
+		int file = mkstemp(temporary);
+		if (file < 0)
+			return false;
+		char owner[16];
+		snprintf(owner, sizeof(owner), "%10d\n", static_cast<int>(getpid()));
+		bool written = write(file, owner, 11) == 11;
+		close(file);
+		chmod(temporary, 0444);
+		// A link either makes the whole lock file or fails, never a half one.
+		for (int number = 20; written && number < 1000; number++) {
+			std::string path = "/tmp/.X" + std::to_string(number) + "-lock";
+			if (link(temporary, path.c_str()) == 0) {
+				fNumber = number;
+				fLockPath = path;
+				break;
+			}
+		}
+		unlink(temporary);
+		return !fLockPath.empty();
+	}
+
+	void _Start()
+	{
+		int numberPipe[2];
+		if (pipe(numberPipe) != 0)
+			return;
+		std::string display = ":" + std::to_string(fNumber);
+		fServer = fork();
+		if (fServer == 0) {
+			close(numberPipe[0]);
+			std::string fd = std::to_string(numberPipe[1]);
+			// -ac: the program runs as another user and has no cookie.
+			execlp("Xvfb", "Xvfb", display.c_str(), "-displayfd", fd.c_str(), "-ac",
+				"-nolisten", "tcp", "-screen", "0", "1280x1024x24", static_cast<char*>(NULL));
+			_exit(127);
+		}
+		close(numberPipe[1]);
+		// The server writes the number and its newline one after the other and
+		// gives up when the pipe is closed in between, so the pipe stays open
+		// until the newline; a signal to this process must not cut that short.
+		std::string number;
+		while (fServer > 0) {
+			char byte;
+			ssize_t length = read(numberPipe[0], &byte, 1);
+			if (length < 0 && errno == EINTR)
+				continue;
+			if (length <= 0 || byte == '\n')
+				break;
+			number += byte;
+		}
+		close(numberPipe[0]);
+		fReady = !number.empty() && atoi(number.c_str()) == fNumber;
+	}
+
+	int fNumber = -1;
+	std::string fLockPath;
+	pid_t fServer = -1;
+	bool fReady = false;
+};
 
 }	// namespace
 
@@ -92,10 +153,9 @@ TEST(BindRefusedTest, TheProgramSaysWhyItCannotListenAndRunsOn)
 	ASSERT_EQ(chown(runtime.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
 	std::string console = std::string(folder) + "/console";
 
-	pid_t server = -1;
-	int display = StartXvfb(&server);
-	ASSERT_GE(display, 0);
-	std::string displayName = ":" + std::to_string(display);
+	VirtualDisplay display;
+	std::string displayName = display.Name();
+	ASSERT_FALSE(displayName.empty());
 
 	pid_t program = fork();
 	ASSERT_GE(program, 0);
@@ -115,13 +175,16 @@ TEST(BindRefusedTest, TheProgramSaysWhyItCannotListenAndRunsOn)
 		_exit(127);
 	}
 
-	// The window list of the display names the box.
-	std::string listing = "xwininfo -root -tree -display " + displayName + " 2>/dev/null";
+	// The window list of the display names the box. Xvfb may leave a client
+	// that connects while the program's toolkit starts up unanswered until
+	// another one connects, so a probe that hangs is given up for the next.
+	std::string listing = "timeout 2 xwininfo -root -tree -display " + displayName
+		+ " 2>/dev/null";
 	bool shown = WaitFor([&] {
 		return CommandOutput(listing).find(kBoxTitle) != std::string::npos;
 	});
 	std::string windows = CommandOutput(listing);
-	EXPECT_TRUE(shown) << windows;
+	EXPECT_TRUE(shown) << windows << ReadFile(console);
 	EXPECT_NE(windows.find("\"Vesperin\""), std::string::npos) << windows;
 
 	// Still running a while later, then a clean end.
@@ -139,8 +202,6 @@ TEST(BindRefusedTest, TheProgramSaysWhyItCannotListenAndRunsOn)
 	EXPECT_TRUE(FileExists(settings + "/Vesperin.settings"));
 	EXPECT_TRUE(FileExists(settings + "/Quillrec0001"));
 
-	kill(server, SIGTERM);
-	waitpid(server, &status, 0);
 	std::string command = std::string("rm -rf '") + folder + "'";
 	system(command.c_str());
 }
