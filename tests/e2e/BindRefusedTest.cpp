@@ -2,13 +2,14 @@
 // no capability), on a virtual X display: it says so in a window of its
 // own, runs on, and ends cleanly on SIGTERM.
 
+#include "fixture/VirtualDisplay.h"
+
 #include <core/fixture/AppHost.h>
 
 #include <kernel/OS.h>
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -43,96 +44,6 @@ CommandOutput(const std::string& command)
 	pclose(pipe);
 	return output;
 }
-
-
-// An X server of its own for the test's life. Its display number is held
-// by a lock file made as X servers make theirs: Xvfb told to write its
-// number to a pipe takes no lock, and two of them in network namespaces of
-// their own would both take display 0 and overwrite each other's keymap.
-class VirtualDisplay {
-public:
-	VirtualDisplay()
-	{
-		if (_Lock())
-			_Start();
-	}
-
-	~VirtualDisplay()
-	{
-		if (fServer > 0) {
-			kill(fServer, SIGTERM);
-			waitpid(fServer, NULL, 0);
-		}
-		if (!fLockPath.empty())
-			unlink(fLockPath.c_str());
-	}
-
-	// The display's name, or "" when the server did not start.
-	std::string Name() const { return fReady ? ":" + std::to_string(fNumber) : ""; }
-
-private:
-	bool _Lock()
-	{
-		char temporary[] = "/tmp/vesperin-xlock-XXXXXX";
-		int file = mkstemp(temporary);
-		if (file < 0)
-			return false;
-		char owner[16];
-		snprintf(owner, sizeof(owner), "%10d\n", static_cast<int>(getpid()));
-		bool written = write(file, owner, 11) == 11;
-		close(file);
-		chmod(temporary, 0444);
-		// A link either makes the whole lock file or fails, never a half one.
-		for (int number = 20; written && number < 1000; number++) {
-			std::string path = "/tmp/.X" + std::to_string(number) + "-lock";
-			if (link(temporary, path.c_str()) == 0) {
-				fNumber = number;
-				fLockPath = path;
-				break;
-			}
-		}
-		unlink(temporary);
-		return !fLockPath.empty();
-	}
-
-	void _Start()
-	{
-		int numberPipe[2];
-		if (pipe(numberPipe) != 0)
-			return;
-		std::string display = ":" + std::to_string(fNumber);
-		fServer = fork();
-		if (fServer == 0) {
-			close(numberPipe[0]);
-			std::string fd = std::to_string(numberPipe[1]);
-			// -ac: the program runs as another user and has no cookie.
-			execlp("Xvfb", "Xvfb", display.c_str(), "-displayfd", fd.c_str(), "-ac",
-				"-nolisten", "tcp", "-screen", "0", "1280x1024x24", static_cast<char*>(NULL));
-			_exit(127);
-		}
-		close(numberPipe[1]);
-		// The server writes the number and its newline one after the other and
-		// gives up when the pipe is closed in between, so the pipe stays open
-		// until the newline; a signal to this process must not cut that short.
-		std::string number;
-		while (fServer > 0) {
-			char byte;
-			ssize_t length = read(numberPipe[0], &byte, 1);
-			if (length < 0 && errno == EINTR)
-				continue;
-			if (length <= 0 || byte == '\n')
-				break;
-			number += byte;
-		}
-		close(numberPipe[0]);
-		fReady = !number.empty() && atoi(number.c_str()) == fNumber;
-	}
-
-	int fNumber = -1;
-	std::string fLockPath;
-	pid_t fServer = -1;
-	bool fReady = false;
-};
 
 }	// namespace
 

@@ -4,6 +4,8 @@
 // types at it through the X server's test extension, as a user at the
 // keyboard would, and reads the settings file it leaves.
 
+#include "fixture/VirtualDisplay.h"
+
 #include <app/Message.h>
 #include <kernel/OS.h>
 
@@ -79,41 +81,20 @@ Terminate(pid_t child)
 }
 
 
-// A headless X server with the display number it chose itself.
+// A headless X server of the test's own, with a connection to it.
 class HeadlessDisplay {
 public:
 	HeadlessDisplay()
 	{
-		int pipeEnds[2];
-		if (pipe(pipeEnds) != 0)
-			return;
-		fServer = fork();
-		if (fServer == 0) {
-			close(pipeEnds[0]);
-			int null = open("/dev/null", O_RDWR);
-			dup2(null, STDOUT_FILENO);
-			dup2(null, STDERR_FILENO);
-			std::string fd = std::to_string(pipeEnds[1]);
-			execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24",
-				"-nolisten", "tcp", (char*)NULL);
-			_exit(127);
-		}
-		close(pipeEnds[1]);
-		char number[16] = {};
-		ssize_t length = read(pipeEnds[0], number, sizeof(number) - 1);
-		close(pipeEnds[0]);
-		if (length <= 0)
-			return;
-		fName = ":" + std::string(number, strcspn(number, "\n"));
-		fDisplay = XOpenDisplay(fName.c_str());
+		fName = fServer.Name();
+		if (!fName.empty())
+			fDisplay = XOpenDisplay(fName.c_str());
 	}
 
 	~HeadlessDisplay()
 	{
 		if (fDisplay != NULL)
 			XCloseDisplay(fDisplay);
-		if (fServer > 0)
-			Terminate(fServer);
 	}
 
 	bool IsOpen() const { return fDisplay != NULL; }
@@ -175,7 +156,7 @@ private:
 		snooze(150000);
 	}
 
-	pid_t			fServer = -1;
+	VirtualDisplay	fServer;
 	std::string		fName;
 	Display*		fDisplay = NULL;
 };
