@@ -17,9 +17,10 @@
 //    storing in the log document);
 //  - with rows: the program's own listener on port 514, every message a
 //    row of the entry list, scrolled to.
-// It prints both reception rates and the longest time between two update
-// passes of the entry list while the rows arrive, and answers 1 when a
-// message is lost, the rate with rows falls under half the rate without,
+// It prints both reception rates and, where a screen shows the window
+// (under Xvfb with QT_QPA_PLATFORM=xcb), the longest time between two
+// update passes of the entry list while the rows arrive, and answers 1 when
+// a message is lost, the rate with rows falls under half the rate without,
 // or an update pass waits longer than 50 ms. Only 127.0.0.1 is sent to,
 // and it refuses to run outside a network namespace of its own.
 
@@ -43,6 +44,7 @@
 #include <core/app.h>
 #include <interface/View.h>
 #include <kernel/OS.h>
+#include <server/Server.h>
 #include <syslog/DatagramFields.h>
 #include <syslog/HeaderSource.h>
 #include <syslog/Listener.h>
@@ -300,13 +302,19 @@ RunBenchmark(int32 count, double rate, int listenerBuffer)
 	printf("  with rows:    sent %9.0f a second, shown    %8lld (%lld dropped), %9.0f a second "
 		"(%.0f %% of the rate without)\n", with.sendRate, static_cast<long long>(with.received),
 		static_cast<long long>(with.drops), with.rate, 100 * with.rate / without.rate);
-	printf("  update passes while rows arrived: %lld, longest gap %.1f ms\n",
-		static_cast<long long>(with.passes), with.longestGap / 1000.0);
+	// Without a screen nothing is drawn until the pixels are read, so there
+	// are no passes to space.
+	bool drawn = BPrivate::Server::Default().ShowsWindows();
+	if (drawn) {
+		printf("  update passes while rows arrived: %lld, longest gap %.1f ms\n",
+			static_cast<long long>(with.passes), with.longestGap / 1000.0);
+	} else
+		printf("  update passes: none, no screen shows the window\n");
 	printf("  receive buffer granted: %d bytes to the listener, %d to the second receiver\n",
 		listenerBuffer, without.receiveBuffer);
 
 	bool met = with.received == count && with.rate >= without.rate / 2
-		&& with.longestGap <= kLongestPassGap;
+		&& (!drawn || with.longestGap <= kLongestPassGap);
 	printf("  %s\n", met ? "targets met" : "TARGETS MISSED");
 	return met ? 0 : 1;
 }
