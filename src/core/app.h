@@ -70,6 +70,11 @@ public:
 	// Entry list feed: one row from the parser; emptying list and document.
 			void			AddLine(const char* timestamp, int facility, int severity,
 								const char* origin, const char* process, const char* message);
+			// The same with the stored text's head (all of it before the
+			// message), so that the row can show the text as stored.
+			void			AddLine(const char* timestamp, int facility, int severity,
+								const char* origin, const char* process, const char* message,
+								const char* head);
 			void			ClearBuffer();
 			// Windows that follow the entry list; call these with the main
 			// window locked. A watcher is sent kMsgEntryListChanged after rows

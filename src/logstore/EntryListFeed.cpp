@@ -31,9 +31,19 @@ TextOrEmpty(const char* text)
 }	// namespace
 
 
+// Without a head the row has no stored text: its entry window shows the
+// header fields joined with the message.
 void
 app::AddLine(const char* timestamp, int facility, int severity, const char* origin,
 	const char* process, const char* message)
+{
+	AddLine(timestamp, facility, severity, origin, process, message, NULL);
+}
+
+
+void
+app::AddLine(const char* timestamp, int facility, int severity, const char* origin,
+	const char* process, const char* message, const char* head)
 {
 	if (fOutOfMemory)
 		return;
@@ -56,7 +66,7 @@ app::AddLine(const char* timestamp, int facility, int severity, const char* orig
 		const char* texts[EntryRow::kFieldCount] = { TextOrEmpty(timestamp),
 			fFieldNames->Facility(facility), fFieldNames->Severity(severity),
 			TextOrEmpty(origin), TextOrEmpty(process), TextOrEmpty(message) };
-		row = new EntryRow(severity, texts);
+		row = new EntryRow(severity, texts, head);
 		fEntryList->AddRow(row, static_cast<BRow*>(NULL));
 	} catch (const std::bad_alloc&) {
 	}

@@ -6,21 +6,52 @@
 namespace {
 
 const float kRowHeight = 16;
+const int32 kMessageField = 5;
+// The head is kept behind the six texts, not as a copy of the whole text:
+// the message is the text's tail, so only the head costs more.
+const int32 kHeadField = EntryRow::kFieldCount;
 
 }	// namespace
 
 
-EntryRow::EntryRow(int32 severity, const char* const texts[kFieldCount])
+EntryRow::EntryRow(int32 severity, const char* const texts[kFieldCount], const char* head)
 	:
 	BRow(kRowHeight),
 	fSeverity(static_cast<int8>(std::clamp<int32>(severity, -128, 127)))
 {
-	SetStringFields(texts, kFieldCount);
+	if (head == NULL) {
+		SetStringFields(texts, kFieldCount);
+		return;
+	}
+	const char* kept[kFieldCount + 1];
+	std::copy(texts, texts + kFieldCount, kept);
+	kept[kHeadField] = head;
+	SetStringFields(kept, kFieldCount + 1);
 }
 
 
 const char*
 EntryRow::Text(int32 field) const
 {
-	return StringAt(field);
+	return field >= 0 && field < kFieldCount ? StringAt(field) : "";
+}
+
+
+std::string
+EntryRow::StoredText() const
+{
+	if (CountFields() > kHeadField)
+		return std::string(StringAt(kHeadField)) + StringAt(kMessageField);
+
+	std::string text;
+	for (int32 field : { 0, 3, 4 }) {
+		if (*StringAt(field) == '\0')
+			continue;
+		if (!text.empty())
+			text += ' ';
+		text += StringAt(field);
+	}
+	if (!text.empty())
+		text += ": ";
+	return text + StringAt(kMessageField);
 }

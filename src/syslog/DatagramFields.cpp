@@ -1,5 +1,6 @@
 #include "DatagramFields.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include <syslog/DatagramText.h>
@@ -118,4 +119,5 @@ CutDatagram(const char* source, DatagramFields* fields)
 		}
 	}
 	CopyRange(fields->message, text, messageStart, length);
+	CopyRange(fields->head, text, 0, std::min(messageStart, length));
 }

@@ -14,6 +14,9 @@ struct DatagramFields {
 	char	origin[kDatagramTextSize + 1];
 	char	process[kProcessLength + 1];
 	char	message[kDatagramTextSize + 1];
+	// What the text holds before the message: head and message together
+	// are the text.
+	char	head[kDatagramTextSize + 1];
 };
 
 // Cuts text at the fixed positions of the normalized header form; never

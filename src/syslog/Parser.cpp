@@ -11,5 +11,5 @@ AddDatagram(char* text)
 	DatagramFields fields;
 	CutDatagram(text, &fields);
 	static_cast<app*>(be_app)->AddLine(fields.timestamp, fields.facility, fields.severity,
-		fields.origin, fields.process, fields.message);
+		fields.origin, fields.process, fields.message, fields.head);
 }

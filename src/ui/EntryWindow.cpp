@@ -19,13 +19,12 @@ const BRect kInitialFrame(160, 160, 720, 520);
 const float kMargin = 10;
 const float kLineSpacing = 4;
 const int32 kSeverityField = 2;
-const int32 kMessageField = 5;
 // The column titles label the fields.
 const char* const kFieldKeys[EntryRow::kFieldCount] = { "Timestamp", "Facility", "Severity",
 	"Origin", "Process", "Message" };
 
 
-// Copy with nothing selected takes the whole message.
+// Copy with nothing selected takes the whole text.
 class MessageTextView : public BTextView {
 public:
 	MessageTextView(BRect frame, BRect textRect)
@@ -79,15 +78,15 @@ EntryWindow::EntryWindow(const EntryRow* row, const StringsFile* strings, const 
 	float right = background->Bounds().right - kMargin;
 	float valueLeft = kMargin + labelWidth + 12;
 	float top = kMargin;
-	for (int32 field = 0; field <= kMessageField; field++) {
+	// The six fields on a line each, then the text as stored, with its
+	// line breaks and tabs, in a view of its own.
+	for (int32 field = 0; field < EntryRow::kFieldCount; field++) {
 		BString name;
 		name << "entryW_" << kFieldKeys[field] << "SV";
 		BStringView* label = new BStringView(BRect(kMargin, top, valueLeft - 4, top + lineHeight),
 			NULL, text(kFieldKeys[field]).String());
 		label->SetFont(&bold);
 		background->AddChild(label);
-		if (field == kMessageField)
-			break;
 
 		std::string shown = row->Text(field);
 		BPrivate::MakeVisibleText(row->Text(field), &shown);
@@ -98,7 +97,7 @@ EntryWindow::EntryWindow(const EntryRow* row, const StringsFile* strings, const 
 		background->AddChild(value);
 		top += lineHeight + kLineSpacing;
 	}
-	top += lineHeight + kLineSpacing;
+	top += kLineSpacing;
 
 	// The scroll view grows around the text by its border and its bar.
 	const float border = 2;
@@ -110,9 +109,10 @@ EntryWindow::EntryWindow(const EntryRow* row, const StringsFile* strings, const 
 	fMessage->SetFontAndColor(be_fixed_font);
 	fMessage->SetTabWidth(be_fixed_font->StringWidth("        "));
 	fMessage->SetWordWrap(true);
-	std::string message = row->Text(kMessageField);
-	BPrivate::MakeVisibleText(row->Text(kMessageField), &message, true);
-	fMessage->SetText(message.c_str());
+	std::string stored = row->StoredText();
+	std::string shown = stored;
+	BPrivate::MakeVisibleText(stored.c_str(), &shown, true);
+	fMessage->SetText(shown.c_str());
 	fMessage->MakeEditable(false);
 	fMessage->MakeSelectable(true);
 	background->AddChild(new BScrollView("entryW_messageSV", fMessage, B_FOLLOW_ALL_SIDES, 0,

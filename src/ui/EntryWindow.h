@@ -8,12 +8,11 @@
 class BTextView;
 class StringsFile;
 
-// One entry of the list shown whole: the timestamp, facility, severity,
-// origin and process as labelled lines, and the message, which a cell
-// shows cut to one line, in a read-only text view that keeps its line
-// breaks and tabs and shows other control characters as visible marks.
-// The text can be selected and copied (Ctrl+C; with nothing selected the
-// whole message). The window keeps copies of the texts; several may be
+// One entry of the list shown whole: its six fields as labelled lines, and
+// the text as stored (header and message, which a cell shows cut to one
+// line) in a read-only text view that keeps its line breaks and tabs and
+// shows other control characters as visible marks. The text can be
+// selected and copied (Ctrl+C; with nothing selected the whole text). The window keeps copies of the texts; several may be
 // open at once.
 //
 // Views, by name: "entryW_messageTV" and, for each field, "entryW_<key>SV"

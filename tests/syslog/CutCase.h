@@ -2,6 +2,7 @@
 #define _TESTS_SYSLOG_CUT_CASE_H
 
 #include <cstring>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -32,6 +33,8 @@ ExpectCut(const CutCase& expected)
 	EXPECT_STREQ(fields.origin, expected.origin);
 	EXPECT_STREQ(fields.process, expected.process);
 	EXPECT_STREQ(fields.message, expected.message);
+	// The head and the message give back the whole text.
+	EXPECT_EQ(std::string(fields.head) + fields.message, expected.text);
 }
 
 #endif

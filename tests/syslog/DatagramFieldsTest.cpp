@@ -79,6 +79,7 @@ TEST(DatagramFields, ReadsNoMoreThan1024Characters)
 	DatagramFields fields;
 	CutDatagram(text.c_str(), &fields);
 	EXPECT_EQ(strlen(fields.message), kDatagramTextSize - strlen("<13>Jan 15 10:00:00 gw x:"));
+	EXPECT_STREQ(fields.head, "<13>Jan 15 10:00:00 gw x:");
 }
 
 

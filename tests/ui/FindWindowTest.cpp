@@ -3,6 +3,7 @@
 // clicks and datagrams on the syslog port.
 
 #include <core/fixture/AppHost.h>
+#include <core/fixture/AppReading.h>
 
 #include <app/Message.h>
 #include <columnlistview/ColumnListView.h>
@@ -398,17 +399,38 @@ TEST_F(FindWindowTest, SeverityCellsTakeTheirSeverityColour)
 
 TEST_F(FindWindowTest, EnterOnARowShowsItsWholeEntry)
 {
-	fApp->AddLine("Jan 5 09:03:07", 4, 3, "alpha", "python",
-		"Traceback:\n\tFile \"x.py\", line 1\nValueError: \x1b[31mbad\x7f");
-	Locked(fMain, [&] {
-		fMain->EntryList()->SetFocusRow(0, true);
-		fMain->EntryList()->MakeFocus(true);
-	});
-	ASSERT_EQ(TestInterface::TypeKey(fMain, "\n"), B_OK);
-	EntryWindow* window = NULL;
-	ASSERT_TRUE(WaitFor([&] { return (window = FindOpenWindow<EntryWindow>()) != NULL; }));
-	ASSERT_EQ(TestInterface::WaitForUpdate(window), B_OK);
+	SendDatagram("<35>Jan  5 09:03:07 alpha python: Traceback:\n\tFile \"x.py\", line 1\n"
+		"ValueError: \x1b[31mbad\x7f");
+	ASSERT_TRUE(WaitFor([&] { return CountRows(fApp) == 1; }));
+	// A row made without a stored text shows its fields in the same form.
+	fApp->AddLine("Jan 5 09:03:08", 1, 6, "beta", "cron", "job done");
 
+	auto open = [&](int32 index) {
+		Locked(fMain, [&] {
+			fMain->EntryList()->SetFocusRow(index, true);
+			fMain->EntryList()->MakeFocus(true);
+		});
+		EntryWindow* window = FindOpenWindow<EntryWindow>();
+		EXPECT_EQ(TestInterface::TypeKey(fMain, "\n"), B_OK);
+		EntryWindow* opened = NULL;
+		EXPECT_TRUE(WaitFor([&] {
+			for (int32 i = 0; i < be_app->CountWindows(); i++) {
+				EntryWindow* candidate = dynamic_cast<EntryWindow*>(be_app->WindowAt(i));
+				if (candidate != NULL && candidate != window)
+					opened = candidate;
+			}
+			return opened != NULL;
+		}));
+		if (opened != NULL) {
+			EXPECT_EQ(TestInterface::WaitForUpdate(opened), B_OK);
+		}
+		return opened;
+	};
+
+	EntryWindow* window = open(0);
+	ASSERT_NE(window, nullptr);
+	std::vector<std::string> stored = Entries(fApp);
+	ASSERT_EQ(stored.size(), 1u);
 	Locked(window, [&] {
 		BTextView* message = window->MessageView();
 		ASSERT_EQ(message->CountLines(), 3);
@@ -419,7 +441,10 @@ TEST_F(FindWindowTest, EnterOnARowShowsItsWholeEntry)
 				end--;
 			return text.substr(message->OffsetAt(index), end - message->OffsetAt(index));
 		};
-		EXPECT_EQ(line(0), "Traceback:");
+		// The text as the log holds it, header and all.
+		EXPECT_EQ(line(0), "<35>Jan  5 09:03:07 alpha python: Traceback:");
+		EXPECT_EQ(stored[0].c_str(), std::string("<35>Jan  5 09:03:07 alpha python: Traceback:\n"
+			"\tFile \"x.py\", line 1\nValueError: \x1b[31mbad\x7f"));
 		EXPECT_EQ(line(1), "\tFile \"x.py\", line 1");
 		// Escape and DEL as their pictures.
 		EXPECT_EQ(line(2), "ValueError: \xe2\x90\x9b[31mbad\xe2\x90\xa1");
@@ -429,23 +454,23 @@ TEST_F(FindWindowTest, EnterOnARowShowsItsWholeEntry)
 			"alpha");
 		EXPECT_STREQ(dynamic_cast<BStringView*>(window->FindView("entryW_SeveritySV"))->Text(),
 			"Error");
+		EXPECT_STREQ(dynamic_cast<BStringView*>(window->FindView("entryW_MessageSV"))->Text(),
+			" Traceback:\xe2\x90\x8a\xe2\x90\x89" "File \"x.py\", line 1\xe2\x90\x8a"
+			"ValueError: \xe2\x90\x9b[31mbad\xe2\x90\xa1");
 	});
 
-	// Ctrl+C with nothing selected copies the whole message as shown.
+	// Ctrl+C with nothing selected copies the whole text as shown.
 	ASSERT_EQ(TestInterface::TypeKey(window, "c", B_COMMAND_KEY), B_OK);
 	ASSERT_EQ(TestInterface::WaitForUpdate(window), B_OK);
 	EXPECT_TRUE(WaitFor([] {
-		return BPrivate::DesktopClipboard::Text() == "Traceback:\n\tFile \"x.py\", line 1\n"
-			"ValueError: \xe2\x90\x9b[31mbad\xe2\x90\xa1";
+		return BPrivate::DesktopClipboard::Text() == "<35>Jan  5 09:03:07 alpha python: "
+			"Traceback:\n\tFile \"x.py\", line 1\nValueError: \xe2\x90\x9b[31mbad\xe2\x90\xa1";
 	})) << BPrivate::DesktopClipboard::Text();
 
 	// A second entry opens a second window beside the first.
-	Locked(fMain, [&] { fMain->EntryList()->SetFocusRow(0, true); });
-	ASSERT_EQ(TestInterface::TypeKey(fMain, "\n"), B_OK);
-	EXPECT_TRUE(WaitFor([&] {
-		int32 count = 0;
-		for (int32 i = 0; i < be_app->CountWindows(); i++)
-			count += dynamic_cast<EntryWindow*>(be_app->WindowAt(i)) != NULL;
-		return count == 2;
-	}));
+	EntryWindow* second = open(1);
+	ASSERT_NE(second, nullptr);
+	Locked(second, [&] {
+		EXPECT_STREQ(second->MessageView()->Text(), "Jan 5 09:03:08 beta cron: job done");
+	});
 }
