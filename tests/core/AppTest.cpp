@@ -83,18 +83,6 @@ ReadSettings()
 }
 
 
-bool
-IsEnabled(app* application, const char* name)
-{
-	EXPECT_TRUE(application->LockMainWindow());
-	BControl* control = dynamic_cast<BControl*>(
-		application->MainWindow()->Bar()->ChildViewAt(name));
-	bool enabled = control != NULL && control->IsEnabled();
-	application->UnlockMainWindow();
-	return enabled;
-}
-
-
 int32
 PageValue(app* application, BView* page, const char* name)
 {

@@ -57,18 +57,6 @@ PrepareTwoLogs(const std::string& folder)
 }
 
 
-bool
-IsEnabled(app* application, const char* name)
-{
-	EXPECT_TRUE(application->LockMainWindow());
-	BControl* control = dynamic_cast<BControl*>(
-		application->MainWindow()->Bar()->ChildViewAt(name));
-	bool enabled = control != NULL && control->IsEnabled();
-	application->UnlockMainWindow();
-	return enabled;
-}
-
-
 std::string
 TextOf(BWindow* window, const char* name)
 {

@@ -32,19 +32,6 @@ const char* kLongText =
 	"whatever the length of its words and sentences may be.";
 
 
-BRect
-FrameOf(BWindow* window, const char* name)
-{
-	BRect frame;
-	Locked(window, [&] {
-		BView* view = window->FindView(name);
-		ASSERT_NE(view, nullptr) << name;
-		frame = view->Frame();
-	});
-	return frame;
-}
-
-
 // The lowest row in which a dark pixel stands between two columns.
 int
 LowestDarkRow(BBitmap* image, int left, int right, int top, int bottom)

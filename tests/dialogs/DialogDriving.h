@@ -63,6 +63,22 @@ WaitForNoWindow(const std::string& title)
 }
 
 
+// The frame of a view, in its parent's coordinates.
+inline BRect
+FrameOf(BWindow* window, const char* name)
+{
+	BRect frame;
+	if (!window->Lock())
+		return frame;
+	BView* view = window->FindView(name);
+	EXPECT_NE(view, nullptr) << name;
+	if (view != NULL)
+		frame = view->Frame();
+	window->Unlock();
+	return frame;
+}
+
+
 // The centre of a view, in its window's coordinates.
 inline BPoint
 CentreOf(BWindow* window, const char* name)

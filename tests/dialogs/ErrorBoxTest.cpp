@@ -39,19 +39,6 @@ GoInBackground(ErrorBox* box)
 	return std::async(std::launch::async, [box] { return box->Go(); });
 }
 
-
-BRect
-FrameOf(BWindow* window, const char* name)
-{
-	BRect frame;
-	Locked(window, [&] {
-		BView* view = window->FindView(name);
-		ASSERT_NE(view, nullptr) << name;
-		frame = view->Frame();
-	});
-	return frame;
-}
-
 }	// namespace
 
 
