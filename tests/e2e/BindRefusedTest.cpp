@@ -2,6 +2,7 @@
 // no capability), on a virtual X display: it says so in a window of its
 // own, runs on, and ends cleanly on SIGTERM.
 
+#include "fixture/Outside.h"
 #include "fixture/VirtualDisplay.h"
 
 #include <core/fixture/AppHost.h>
@@ -28,22 +29,6 @@ namespace {
 
 const char* kBinary = VESPERIN_BINARY;
 const char* kBoxTitle = "Not listening for messages";
-
-
-std::string
-CommandOutput(const std::string& command)
-{
-	std::string output;
-	FILE* pipe = popen(command.c_str(), "r");
-	if (pipe == NULL)
-		return output;
-	char buffer[4096];
-	size_t read;
-	while ((read = fread(buffer, 1, sizeof(buffer), pipe)) > 0)
-		output.append(buffer, read);
-	pclose(pipe);
-	return output;
-}
 
 }	// namespace
 

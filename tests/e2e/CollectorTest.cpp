@@ -4,6 +4,7 @@
 // program, which ends cleanly on SIGTERM and leaves its log behind.
 
 #include "Program.h"
+#include "fixture/Outside.h"
 
 #include <core/fixture/AppHost.h>
 
@@ -28,17 +29,6 @@ Logger(const std::string& options, const std::string& text)
 	std::string command = "logger --udp --server 127.0.0.1 --port 514 --rfc3164 " + options
 		+ " '" + text + "'";
 	ASSERT_EQ(system(command.c_str()), 0) << command;
-}
-
-
-// logger names its own host without the domain.
-std::string
-ShortHostName()
-{
-	char host[128];
-	HeaderSource().HostName(host, sizeof(host));
-	std::string name = host;
-	return name.substr(0, name.find('.'));
 }
 
 

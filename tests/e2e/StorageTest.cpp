@@ -3,6 +3,8 @@
 // with SIGKILL at random moments, started twice on one settings folder,
 // and its logs read back with vesperin-log.
 
+#include "fixture/Outside.h"
+
 #include <core/fixture/AppHost.h>
 
 #include <app/Message.h>
@@ -134,22 +136,6 @@ Stop(pid_t program)
 }
 
 
-std::string
-Output(const std::string& command)
-{
-	std::string output;
-	FILE* pipe = popen(command.c_str(), "r");
-	if (pipe == NULL)
-		return output;
-	char buffer[4096];
-	size_t read;
-	while ((read = fread(buffer, 1, sizeof(buffer), pipe)) > 0)
-		output.append(buffer, read);
-	pclose(pipe);
-	return output;
-}
-
-
 std::vector<std::string>
 Lines(const std::string& text)
 {
@@ -194,17 +180,6 @@ FolderContents(const std::string& folder)
 }
 
 
-// logger names its own host without the domain.
-std::string
-ShortHostName()
-{
-	char host[128];
-	HeaderSource().HostName(host, sizeof(host));
-	std::string name = host;
-	return name.substr(0, name.find('.'));
-}
-
-
 struct LoggerCase {
 	const char*	priority;
 	const char*	tag;
@@ -244,7 +219,7 @@ TEST(StorageTest, TheLogToolReadsBackWhatLoggerSent)
 	ASSERT_EQ(Stop(program), 0);
 
 	std::string environment = home.Environment() + " ";
-	std::vector<std::string> printed = Lines(Output(environment + kLogTool + " print 1"));
+	std::vector<std::string> printed = Lines(CommandOutput(environment + kLogTool + " print 1"));
 	ASSERT_EQ(printed.size(), static_cast<size_t>(kCount));
 	for (int i = 0; i < kCount; i++) {
 		SCOPED_TRACE(printed[i]);
@@ -260,7 +235,7 @@ TEST(StorageTest, TheLogToolReadsBackWhatLoggerSent)
 	}
 
 	// Each line read by a JSON parser, its fields given back one a line.
-	std::string parsed = Output(environment + kLogTool + " export --json 1 | python3 -c '"
+	std::string parsed = CommandOutput(environment + kLogTool + " export --json 1 | python3 -c '"
 		"import json, sys\n"
 		"for line in sys.stdin:\n"
 		"    entry = json.loads(line)\n"
