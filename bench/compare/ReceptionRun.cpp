@@ -10,7 +10,8 @@
 // thread for every 100,000 a second), waits until it has read all it is
 // going to read and its output has stopped growing, stops it with SIGTERM
 // and counts what it stored: the lines of FILE, or the entries of the
-// program's log files in FOLDER. The namespace's UDP
+// program's log files in FOLDER. What the receiver prints goes to
+// FILE.console, or to console beside FOLDER. The namespace's UDP
 // statistics say what the receiver read and what the kernel dropped for
 // want of room in its receive buffer; CPU seconds are the receiver's own
 // (every thread, start-up and shut-down included), and with a DISPLAY
@@ -35,6 +36,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -339,16 +341,27 @@ main(int argc, char** argv)
 	int64 readBefore = UdpCounter("InDatagrams");
 	int64 droppedBefore = ReceiveBufferErrors();
 
+	// What the receiver prints goes beside its output, not into the table.
+	std::string console = std::string(output) + (logs ? "/../console" : ".console");
+	if (logs)
+		std::filesystem::create_directories(output);
 	pid_t child = fork();
 	if (child == 0) {
+		int file = open(console.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+		if (file >= 0) {
+			dup2(file, STDOUT_FILENO);
+			dup2(file, STDERR_FILENO);
+		}
 		execvp(argv[7], argv + 7);
 		perror(argv[7]);
 		_exit(127);
 	}
 	if (!WaitForListener(child)) {
-		fprintf(stderr, "%s: %s did not bind UDP port 514\n", argv[0], name);
+		fprintf(stderr, "%s: %s did not bind UDP port 514; it said:\n", argv[0], name);
 		kill(child, SIGKILL);
 		waitpid(child, NULL, 0);
+		std::ifstream said(console);
+		std::cerr << said.rdbuf();
 		return 1;
 	}
 	// Let it finish starting up; what arrives before waits in its buffer.
