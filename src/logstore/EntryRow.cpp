@@ -1,5 +1,7 @@
 #include "EntryRow.h"
 
+#include <syslog/StoredHead.h>
+
 #include <algorithm>
 
 
@@ -8,7 +10,7 @@ namespace {
 const float kRowHeight = 16;
 const int32 kMessageField = 5;
 // The head is kept behind the six texts, not as a copy of the whole text:
-// the message is the text's tail, so only the head costs more.
+// the message is the text's tail, and the head is kept short.
 const int32 kHeadField = EntryRow::kFieldCount;
 
 }	// namespace
@@ -23,9 +25,12 @@ EntryRow::EntryRow(int32 severity, const char* const texts[kFieldCount], const c
 		SetStringFields(texts, kFieldCount);
 		return;
 	}
+	auto text = [&](int32 field) { return texts[field] != NULL ? texts[field] : ""; };
+	char shortHead[kKeptHeadSize];
+	ShortenHead(head, text(0), text(3), text(4), shortHead);
 	const char* kept[kFieldCount + 1];
 	std::copy(texts, texts + kFieldCount, kept);
-	kept[kHeadField] = head;
+	kept[kHeadField] = shortHead;
 	SetStringFields(kept, kFieldCount + 1);
 }
 
@@ -41,7 +46,8 @@ std::string
 EntryRow::StoredText() const
 {
 	if (CountFields() > kHeadField)
-		return std::string(StringAt(kHeadField)) + StringAt(kMessageField);
+		return HeadOf(StringAt(kHeadField), StringAt(0), StringAt(3), StringAt(4))
+			+ StringAt(kMessageField);
 
 	std::string text;
 	for (int32 field : { 0, 3, 4 }) {

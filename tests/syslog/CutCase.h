@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <syslog/DatagramFields.h>
+#include <syslog/StoredHead.h>
 
 // A normalized text and the six fields of its row.
 struct CutCase {
@@ -35,6 +36,10 @@ ExpectCut(const CutCase& expected)
 	EXPECT_STREQ(fields.message, expected.message);
 	// The head and the message give back the whole text.
 	EXPECT_EQ(std::string(fields.head) + fields.message, expected.text);
+	// A row keeps the head short and gives it back whole.
+	char kept[kKeptHeadSize];
+	ShortenHead(fields.head, fields.timestamp, fields.origin, fields.process, kept);
+	EXPECT_EQ(HeadOf(kept, fields.timestamp, fields.origin, fields.process), fields.head);
 }
 
 #endif
