@@ -48,8 +48,10 @@ const type_code kStringsResourceType = 'CSTR';
 // window that can never be locked must not keep the program from ending.
 const int32 kQuitRounds = 1000;
 
-// How long the datagrams still waiting in the socket at shut-down are read.
-const bigtime_t kDrainTime = 1000000;
+// The drain at shut-down reads what the socket held when it began; this
+// only bounds it on a machine too slow to read a full receive buffer (some
+// 80,000 datagrams) in that time.
+const bigtime_t kDrainTime = 10000000;
 
 // The delete-logs window, centred on the main window.
 const float kDeleteLogsWidth = 240;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <app/Message.h>
@@ -129,8 +130,13 @@ OpenListeningSocket(unsigned short port)
 	int listening = OpenDualStackSocket(port);
 	if (listening < 0)
 		listening = OpenIPv4Socket(port);
-	if (listening >= 0)
+	if (listening >= 0) {
 		EnlargeReceiveBuffer(listening);
+		// The moment each datagram was queued, which tells the drain at
+		// shut-down where the datagrams sent after the quit begin.
+		int on = 1;
+		setsockopt(listening, SOL_SOCKET, SO_TIMESTAMP, &on, sizeof(on));
+	}
 	return listening;
 }
 
@@ -259,6 +265,27 @@ messageListener(void* data)
 }
 
 
+namespace {
+
+// Whether the kernel queued the datagram received with header after
+// moment; one without its stamp counts as queued before.
+bool
+QueuedAfter(struct msghdr& header, const struct timeval& moment)
+{
+	for (struct cmsghdr* part = CMSG_FIRSTHDR(&header); part != NULL;
+			part = CMSG_NXTHDR(&header, part)) {
+		if (part->cmsg_level != SOL_SOCKET || part->cmsg_type != SCM_TIMESTAMP)
+			continue;
+		struct timeval queued;
+		memcpy(&queued, CMSG_DATA(part), sizeof(queued));
+		return timercmp(&queued, &moment, >);
+	}
+	return false;
+}
+
+}	// namespace
+
+
 void
 DrainListener(thread_id listener, bigtime_t timeout)
 {
@@ -277,21 +304,34 @@ DrainListener(thread_id listener, bigtime_t timeout)
 	int socket = sListeningSocket;
 	if (socket < 0)
 		return;
+	// What was queued before now is read, however long that takes on a
+	// busy machine; the first datagram queued later ends the drain, so a
+	// flood that goes on cannot hold the quit.
+	struct timeval began;
+	gettimeofday(&began, NULL);
 	char buffer[kReceiveBufferSize];
 	struct sockaddr_storage sender;
+	char control[CMSG_SPACE(sizeof(struct timeval))];
 	while (system_time() < deadline) {
-		socklen_t senderLength = sizeof(sender);
-		ssize_t received = recvfrom(socket, buffer, kDatagramTextSize, MSG_DONTWAIT,
-			reinterpret_cast<struct sockaddr*>(&sender), &senderLength);
+		struct iovec part = { buffer, kDatagramTextSize };
+		struct msghdr header;
+		memset(&header, 0, sizeof(header));
+		header.msg_name = &sender;
+		header.msg_namelen = sizeof(sender);
+		header.msg_iov = &part;
+		header.msg_iovlen = 1;
+		header.msg_control = control;
+		header.msg_controllen = sizeof(control);
+		ssize_t received = recvmsg(socket, &header, MSG_DONTWAIT);
 		if (received < 0 && errno == EINTR)
 			continue;
-		if (received < 0)
+		if (received < 0 || QueuedAfter(header, began))
 			return;
 		if (received == 0)
 			continue;
 		// The windows close next: the datagram is stored, not shown.
 		buffer[received] = '\0';
-		CheckDatagram(buffer, HeaderSource(senderLength > 0
+		CheckDatagram(buffer, HeaderSource(header.msg_namelen > 0
 			? reinterpret_cast<struct sockaddr*>(&sender) : NULL));
 		static_cast<app*>(be_app)->SaveEntry(buffer);
 	}

@@ -51,9 +51,11 @@ void HandleDatagrams(char* const texts[], const struct sockaddr* const senders[]
 	int32 count);
 
 // At shut-down, before the last flush: stops the listener between two
-// datagrams and stores (normalized, without rows) what its socket still
-// holds, for at most timeout microseconds, on the calling thread. The
-// listener stays suspended. Nothing is read when it does not stop in time.
+// datagrams and stores (normalized, without rows) what its socket held
+// when the drain began, on the calling thread; datagrams queued later are
+// left. timeout only guards against a machine too slow for that backlog.
+// The listener stays suspended. Nothing is read when it does not stop in
+// time.
 void DrainListener(thread_id listener, bigtime_t timeout);
 
 #endif
