@@ -321,6 +321,26 @@ TEST_F(WindowFixture, ResizingKeepsARightFollowingChildAtItsDistance)
 	EXPECT_EQ(TestInterface::PixelAt(fWindow, BPoint(350, 250)), kGrey);
 }
 
+// Wider and taller than the screen the offscreen server reports: the whole
+// window is still presented, up to its far corner.
+TEST_F(WindowFixture, WindowResizedLargePresentsItsWholeImage)
+{
+	ProbeView* corner = new ProbeView(BRect(291, 191, 300, 200), "corner",
+		B_FOLLOW_RIGHT | B_FOLLOW_BOTTOM);
+	Locked(fWindow, [&] {
+		fWindow->AddChild(corner);
+		fWindow->ResizeTo(1269, 999);
+	});
+	ASSERT_EQ(TestInterface::WaitForUpdate(fWindow), B_OK);
+	std::unique_ptr<BBitmap> shown(TestInterface::PresentedImage(fWindow));
+	ASSERT_NE(shown, nullptr);
+	EXPECT_EQ(shown->Bounds(), BRect(0, 0, 1269, 999));
+	Locked(fWindow, [&] { EXPECT_EQ(corner->Frame(), BRect(1260, 990, 1269, 999)); });
+	EXPECT_EQ(PixelOf(shown.get(), 1260, 990), kBlue);
+	EXPECT_EQ(PixelOf(shown.get(), 1261, 991), kBlue);
+	EXPECT_EQ(PixelOf(shown.get(), 1000, 500), kGrey);
+}
+
 TEST_F(WindowFixture, SizeLimitsBoundResizing)
 {
 	Locked(fWindow, [&] {
