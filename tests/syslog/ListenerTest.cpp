@@ -342,7 +342,7 @@ TEST_F(ListenerTest, ABatchStraddlingASuspendIsFinishedFirst)
 	ASSERT_TRUE(fApp->LockPreferencesWindow());
 	Command(kMsgResumeListening);
 	// The listener reads the ten together and waits for the lock.
-	snooze(100000);
+	ASSERT_TRUE(WaitFor([] { return app_host::UdpBytesQueued(kSyslogPort) == 0; }));
 	Command(kMsgSuspendListening);
 	send("after");
 	fApp->UnlockPreferencesWindow();
