@@ -35,6 +35,7 @@
 #include <support/TypeConstants.h>
 #include <ui/mainWindow.h>
 
+#include "FreshHome.h"
 #include "LoopbackTraffic.h"
 
 
@@ -98,14 +99,10 @@ main(int argc, char** argv)
 	if (!InNetworkNamespaceOfItsOwn(argv[0]))
 		return 2;
 
-	char home[] = "/tmp/vesperin-load-XXXXXX";
-	if (mkdtemp(home) == NULL)
+	FreshHome home("load");
+	if (home.Folder().empty())
 		return 1;
-	setenv("HOME", home, 1);
-	setenv("XDG_CONFIG_HOME", home, 1);
-	setenv("XDG_RUNTIME_DIR", home, 1);
-	setenv("QT_QPA_PLATFORM", "offscreen", 0);
-	if (!WriteLog(std::string(home) + "/Oakhollow/Vesperin", count, textCopy))
+	if (!WriteLog(home.Folder() + "/Oakhollow/Vesperin", count, textCopy))
 		return 1;
 
 	malloc_trim(0);
@@ -141,8 +138,5 @@ main(int argc, char** argv)
 	printf("  resident memory of the loaded log: %.0f bytes an entry (%ld MB in all)\n",
 		count > 0 ? (after - before) * 1024.0 / count : 0.0, (after - before) / 1024);
 	delete application;
-
-	std::string command = std::string("rm -rf '") + home + "'";
-	system(command.c_str());
 	return rows == count ? 0 : 1;
 }

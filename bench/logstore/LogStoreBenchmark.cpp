@@ -40,6 +40,7 @@
 #include <support/TypeConstants.h>
 #include <ui/mainWindow.h>
 
+#include "FreshHome.h"
 #include "LoopbackTraffic.h"
 
 
@@ -210,13 +211,9 @@ main(int argc, char** argv)
 	if (!InNetworkNamespaceOfItsOwn(argv[0]))
 		return 2;
 
-	char home[] = "/tmp/vesperin-logstore-XXXXXX";
-	if (mkdtemp(home) == NULL)
+	FreshHome home("logstore");
+	if (home.Folder().empty())
 		return 1;
-	setenv("HOME", home, 1);
-	setenv("XDG_CONFIG_HOME", home, 1);
-	setenv("XDG_RUNTIME_DIR", home, 1);
-	setenv("QT_QPA_PLATFORM", "offscreen", 0);
 
 	std::vector<std::string> texts;
 	for (int32 i = 0; i < 1000; i++)
@@ -236,8 +233,6 @@ main(int argc, char** argv)
 	application->Run();
 	bench.join();
 	delete application;
-	std::string command = std::string("rm -rf '") + home + "'";
-	system(command.c_str());
 
 	int32 entries = count + 10 * kFlushRounds;
 	bool saveMet = results.storeOnly < 300 || results.batched < 300;

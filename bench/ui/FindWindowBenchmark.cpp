@@ -32,6 +32,7 @@
 #include <server/TestInterface.h>
 #include <ui/FindWindow.h>
 
+#include "FreshHome.h"
 #include "LoopbackTraffic.h"
 
 using BPrivate::TestInterface;
@@ -138,13 +139,9 @@ main(int argc, char** argv)
 	if (!InNetworkNamespaceOfItsOwn(argv[0]))
 		return 2;
 
-	char home[] = "/tmp/vesperin-find-XXXXXX";
-	if (mkdtemp(home) == NULL)
+	FreshHome home("find");
+	if (home.Folder().empty())
 		return 1;
-	setenv("HOME", home, 1);
-	setenv("XDG_CONFIG_HOME", home, 1);
-	setenv("XDG_RUNTIME_DIR", home, 1);
-	setenv("QT_QPA_PLATFORM", "offscreen", 0);
 
 	app* application = new app();
 	bool done = false;
@@ -184,8 +181,5 @@ main(int argc, char** argv)
 	application->Run();
 	bench.join();
 	delete application;
-
-	std::string command = std::string("rm -rf '") + home + "'";
-	system(command.c_str());
 	return done ? 0 : 1;
 }
