@@ -134,6 +134,11 @@ Type(BWindow* window, const char* text)
 		char bytes[2] = { *c, '\0' };
 		ASSERT_EQ(TestInterface::TypeKey(window, bytes), B_OK);
 	}
+	// A field tells the window of a change in a message of its own, queued
+	// behind the wait's when the window takes the last key after it: the
+	// second wait comes after that message, so the question asked is the
+	// whole text's, not a count line its first letters left.
+	ASSERT_EQ(TestInterface::WaitForUpdate(window), B_OK);
 	ASSERT_EQ(TestInterface::WaitForUpdate(window), B_OK);
 }
 
