@@ -187,8 +187,15 @@ TEST(Messenger, ReplyTimeoutAndLateAnswer)
 	BMessage reply;
 	EXPECT_EQ(messenger.SendMessage(&hold, &reply, B_INFINITE_TIMEOUT, 30000), B_TIMED_OUT);
 
-	// The held message is still answerable; nobody listens any more.
+	// The held message is still answerable; nobody listens any more. The
+	// responder takes it in its own time, which may be after the timeout.
 	ASSERT_TRUE(responder->Lock());
+	for (bigtime_t end = system_time() + 5000000;
+			responder->fHeld == nullptr && system_time() < end;) {
+		responder->Unlock();
+		snooze(1000);
+		ASSERT_TRUE(responder->Lock());
+	}
 	ASSERT_NE(responder->fHeld, nullptr);
 	EXPECT_TRUE(responder->fHeld->IsSourceWaiting());
 	EXPECT_EQ(responder->fHeld->SendReply('late'), B_OK);
