@@ -271,8 +271,8 @@ bool BLooper::Lock()
 
 void BLooper::Unlock()
 {
-	if (fLock->LockingThread() == find_thread(NULL))
-		fLock->Unlock();
+	// The lock itself ignores an unlock from a thread that does not hold it.
+	fLock->Unlock();
 }
 
 

@@ -157,7 +157,10 @@ status_t TokenSpace::LockLooper(const BLooper* looper, bigtime_t timeout)
 		if (found == fLooperTokens.end())
 			return B_BAD_VALUE;
 		token = found->second;
-		lock = fLoopers[token].lock;
+		LooperEntry& entry = fLoopers[token];
+		if (entry.lock->LockWithTimeout(0) == B_OK)
+			return B_OK;
+		lock = entry.lock;
 	}
 	return _Lock(token, std::move(lock), timeout);
 }
@@ -171,6 +174,10 @@ status_t TokenSpace::LockLooper(int32 looperToken, bigtime_t timeout)
 		auto found = fLoopers.find(looperToken);
 		if (found == fLoopers.end())
 			return B_BAD_VALUE;
+		// Taken at once while the entry is held, the lock is surely still
+		// the live looper's: no copy of the pointer, no second look.
+		if (found->second.lock->LockWithTimeout(0) == B_OK)
+			return B_OK;
 		lock = found->second.lock;
 	}
 	return _Lock(looperToken, std::move(lock), timeout);

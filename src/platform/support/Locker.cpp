@@ -86,7 +86,9 @@ BLocker::Unlock()
 		if (--fCount > 0)
 			return;
 		fOwner = B_ERROR;
-		fFreed.notify_all();
+		// Only a waiter can be woken; the destructor waits for waiters only.
+		if (fWaiting > 0)
+			fFreed.notify_all();
 	}
 	BPrivate::thread_lock_released();
 }
