@@ -157,6 +157,8 @@ status_t TokenSpace::LockLooper(const BLooper* looper, bigtime_t timeout)
 		if (found == fLooperTokens.end())
 			return B_BAD_VALUE;
 		token = found->second;
+		// Lock order: this mutex, then the looper lock's own; the lock never
+		// calls back into the token space, and a held lock answers at once.
 		LooperEntry& entry = fLoopers[token];
 		if (entry.lock->LockWithTimeout(0) == B_OK)
 			return B_OK;
