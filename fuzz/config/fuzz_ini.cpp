@@ -2,14 +2,15 @@
 // file's index checked against the cursor walk on the same files.
 #include <config/StringsFile.h>
 #include <config/ZINIFile.h>
+#include <FuzzFiles.h>
 
 #include <fuzzer/FuzzedDataProvider.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
-#include <unistd.h>
+
+using fuzz_files::Check;
+using fuzz_files::MakeScratchFile;
+using fuzz_files::WriteFile;
 
 namespace {
 
@@ -21,35 +22,8 @@ const int kMaxOperations = 64;
 const std::string&
 ScratchPath()
 {
-	static const std::string sPath = [] {
-		std::string path = (std::filesystem::temp_directory_path() / "fuzz_ini-XXXXXX").string();
-		int fd = mkstemp(path.data());
-		if (fd < 0)
-			abort();
-		close(fd);
-		return path;
-	}();
+	static const std::string sPath = MakeScratchFile("fuzz_ini");
 	return sPath;
-}
-
-
-void
-WriteScratch(const std::string& text)
-{
-	FILE* file = fopen(ScratchPath().c_str(), "wb");
-	if (file == NULL)
-		abort();
-	if (!text.empty() && fwrite(text.data(), 1, text.size(), file) != text.size())
-		abort();
-	fclose(file);
-}
-
-
-void
-Check(bool condition)
-{
-	if (!condition)
-		abort();
 }
 
 
@@ -78,7 +52,7 @@ LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
 	FuzzedDataProvider input(data, size);
 	std::string text = input.ConsumeRandomLengthString(kMaxTextLength);
-	WriteScratch(text);
+	WriteFile(ScratchPath(), text.data(), text.size());
 
 	ZINIFile ini(ScratchPath().c_str(), B_READ_ONLY);
 

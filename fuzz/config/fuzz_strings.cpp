@@ -4,14 +4,16 @@
 // the same section and key, and the language list what the file holds.
 #include <config/StringsFile.h>
 #include <config/ZINIFile.h>
+#include <FuzzFiles.h>
 
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
-#include <unistd.h>
+
+using fuzz_files::Check;
+using fuzz_files::MakeScratchFile;
+using fuzz_files::WriteFile;
 
 namespace {
 
@@ -20,36 +22,11 @@ const size_t kMaxNameLength = 24;
 const int kMaxOperations = 32;
 
 
-void
-Check(bool condition)
-{
-	if (!condition)
-		abort();
-}
-
-
 const std::string&
 ScratchPath()
 {
-	static const std::string sPath = [] {
-		std::string path = (std::filesystem::temp_directory_path()
-			/ "fuzz_strings-XXXXXX").string();
-		int fd = mkstemp(path.data());
-		Check(fd >= 0);
-		close(fd);
-		return path;
-	}();
+	static const std::string sPath = MakeScratchFile("fuzz_strings");
 	return sPath;
-}
-
-
-void
-WriteScratch(const std::string& text)
-{
-	FILE* file = fopen(ScratchPath().c_str(), "wb");
-	Check(file != NULL);
-	Check(text.empty() || fwrite(text.data(), 1, text.size(), file) == text.size());
-	fclose(file);
 }
 
 
@@ -68,7 +45,8 @@ extern "C" int
 LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
 	FuzzedDataProvider input(data, size);
-	WriteScratch(input.ConsumeRandomLengthString(kMaxTextLength));
+	std::string text = input.ConsumeRandomLengthString(kMaxTextLength);
+	WriteFile(ScratchPath(), text.data(), text.size());
 	StringsFile strings(ScratchPath().c_str());
 	ZINIFile ini(ScratchPath().c_str(), B_READ_ONLY);
 

@@ -150,24 +150,6 @@ ClearSettingsFolder()
 	}
 }
 
-
-void
-WriteFile(const std::string& path, const void* data, size_t size)
-{
-	FILE* file = fopen(path.c_str(), "wb");
-	Check(file != NULL);
-	Check(size == 0 || fwrite(data, 1, size, file) == size);
-	fclose(file);
-}
-
-
-void
-Check(bool condition)
-{
-	if (!condition)
-		abort();
-}
-
 }	// namespace app_fuzz
 
 

@@ -11,6 +11,7 @@
 // their own: the listener binds UDP port 514.
 
 #include <core/app.h>
+#include <FuzzFiles.h>
 
 #include <functional>
 #include <string>
@@ -34,10 +35,8 @@ std::string SettingsFolder();
 // lock of the running program.
 void ClearSettingsFolder();
 
-void WriteFile(const std::string& path, const void* data, size_t size);
-
-// Aborts, so that the fuzzer reports the input.
-void Check(bool condition);
+using fuzz_files::Check;
+using fuzz_files::WriteFile;
 
 }	// namespace app_fuzz
 

@@ -5,6 +5,7 @@
 #include <rescomp/ResourceList.h>
 #include <storage/File.h>
 #include <storage/Resources.h>
+#include <FuzzFiles.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -15,15 +16,10 @@
 #include <string>
 #include <vector>
 
+using fuzz_files::Check;
+using fuzz_files::WriteFile;
+
 namespace {
-
-void
-Check(bool condition)
-{
-	if (!condition)
-		abort();
-}
-
 
 // A folder with one small file of each kind a list may name.
 const std::string&
@@ -44,16 +40,6 @@ Folder()
 		return folder;
 	}();
 	return sFolder;
-}
-
-
-void
-WriteFile(const std::string& path, const void* data, size_t size)
-{
-	FILE* file = fopen(path.c_str(), "wb");
-	Check(file != NULL);
-	Check(size == 0 || fwrite(data, 1, size, file) == size);
-	fclose(file);
 }
 
 
