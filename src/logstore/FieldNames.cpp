@@ -37,36 +37,33 @@ FieldNames::FieldNames(const StringsFile* strings)
 const char*
 FieldNames::Facility(int32 facility)
 {
-	if (fStrings->LanguageChanges() != fLanguageChanges)
-		_Forget();
-	if (facility < 0 || facility >= kFacilities) {
-		fOther = fStrings->FacilityName(facility);
-		return ShortName(fOther);
-	}
-	if (!fFacilityKnown[facility]) {
-		fFacilities[facility] = fStrings->FacilityName(facility);
-		ShortName(fFacilities[facility]);
-		fFacilityKnown[facility] = true;
-	}
-	return fFacilities[facility].String();
+	return _Name(facility, kFacilities, fFacilities, fFacilityKnown, &StringsFile::FacilityName);
 }
 
 
 const char*
 FieldNames::Severity(int32 severity)
 {
+	return _Name(severity, kSeverities, fSeverities, fSeverityKnown, &StringsFile::SeverityName);
+}
+
+
+const char*
+FieldNames::_Name(int32 number, int32 count, ZString* names, bool* known,
+	ZString (StringsFile::*lookUp)(int32) const)
+{
 	if (fStrings->LanguageChanges() != fLanguageChanges)
 		_Forget();
-	if (severity < 0 || severity >= kSeverities) {
-		fOther = fStrings->SeverityName(severity);
+	if (number < 0 || number >= count) {
+		fOther = (fStrings->*lookUp)(number);
 		return ShortName(fOther);
 	}
-	if (!fSeverityKnown[severity]) {
-		fSeverities[severity] = fStrings->SeverityName(severity);
-		ShortName(fSeverities[severity]);
-		fSeverityKnown[severity] = true;
+	if (!known[number]) {
+		names[number] = (fStrings->*lookUp)(number);
+		ShortName(names[number]);
+		known[number] = true;
 	}
-	return fSeverities[severity].String();
+	return names[number].String();
 }
 
 

@@ -21,6 +21,10 @@ private:
 	static constexpr int32	kFacilities = 125;
 	static constexpr int32	kSeverities = 8;
 
+			// The name of number in a table of count names, looked up in this
+			// language when first asked for.
+			const char*		_Name(int32 number, int32 count, ZString* names, bool* known,
+								ZString (StringsFile::*lookUp)(int32) const);
 			void			_Forget();
 
 			const StringsFile* fStrings;
