@@ -1,5 +1,6 @@
 #include <columnlistview/SmallBlocks.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <mutex>
 #include <new>
@@ -16,13 +17,17 @@ struct FreeBlock {
 	FreeBlock* next;
 };
 
-// Slabs are never given back: their blocks go on the free lists.
+// Slabs are never given back: their blocks go on the free lists. The lists
+// change under the lock; a thread with a private slab reads a list's head
+// without it, to learn whether a freed block waits.
 struct Pool {
 	std::mutex lock;
-	FreeBlock* freeLists[kClassCount] = {};
+	std::atomic<FreeBlock*> freeLists[kClassCount] = {};
 	char* slabNext = nullptr;
 	char* slabEnd = nullptr;
 };
+
+thread_local SmallBlocks::PrivateSlab* tPrivateSlab = nullptr;
 
 Pool& ThePool()
 {
@@ -35,6 +40,52 @@ Pool& ThePool()
 size_t ClassOf(size_t size)
 {
 	return (size + kStep - 1) / kStep - 1;
+}
+
+
+// Call with the lock held.
+FreeBlock* TakeFree(Pool& pool, size_t sizeClass)
+{
+	FreeBlock* block = pool.freeLists[sizeClass].load(std::memory_order_relaxed);
+	if (block != nullptr)
+		pool.freeLists[sizeClass].store(block->next, std::memory_order_relaxed);
+	return block;
+}
+
+
+// Call with the lock held.
+void PutFree(Pool& pool, void* block, size_t sizeClass)
+{
+	FreeBlock* freed = static_cast<FreeBlock*>(block);
+	freed->next = pool.freeLists[sizeClass].load(std::memory_order_relaxed);
+	pool.freeLists[sizeClass].store(freed, std::memory_order_relaxed);
+}
+
+
+// Cuts blockSize bytes from the slab from next to end, starting a new one
+// when they do not fit; the rest of the old slab (a whole number of steps,
+// smaller than the block) goes to the free list of its size. Call with the
+// lock held unless the slab is the thread's own.
+void* CutFromSlab(Pool& pool, char*& next, char*& end, size_t blockSize, bool locked)
+{
+	if ((size_t)(end - next) < blockSize) {
+		char* slab = static_cast<char*>(std::malloc(kSlabSize));
+		if (slab == nullptr)
+			throw std::bad_alloc();
+		if (next != end) {
+			if (locked)
+				PutFree(pool, next, ClassOf(end - next));
+			else {
+				std::lock_guard<std::mutex> guard(pool.lock);
+				PutFree(pool, next, ClassOf(end - next));
+			}
+		}
+		next = slab;
+		end = slab + kSlabSize;
+	}
+	void* block = next;
+	next += blockSize;
+	return block;
 }
 
 }	// namespace
@@ -50,29 +101,15 @@ void* SmallBlocks::Allocate(size_t size)
 	size_t sizeClass = ClassOf(size);
 	size_t blockSize = (sizeClass + 1) * kStep;
 	Pool& pool = ThePool();
+	PrivateSlab* own = tPrivateSlab;
+	if (own != nullptr
+		&& pool.freeLists[sizeClass].load(std::memory_order_relaxed) == nullptr) {
+		return CutFromSlab(pool, own->fNext, own->fEnd, blockSize, false);
+	}
 	std::lock_guard<std::mutex> guard(pool.lock);
-	if (FreeBlock* block = pool.freeLists[sizeClass]) {
-		pool.freeLists[sizeClass] = block->next;
+	if (FreeBlock* block = TakeFree(pool, sizeClass))
 		return block;
-	}
-	if ((size_t)(pool.slabEnd - pool.slabNext) < blockSize) {
-		// The rest of the old slab (a whole number of steps, smaller than
-		// this block) goes to the free list of its size.
-		size_t rest = pool.slabEnd - pool.slabNext;
-		if (rest > 0) {
-			FreeBlock* block = reinterpret_cast<FreeBlock*>(pool.slabNext);
-			block->next = pool.freeLists[ClassOf(rest)];
-			pool.freeLists[ClassOf(rest)] = block;
-		}
-		char* slab = static_cast<char*>(std::malloc(kSlabSize));
-		if (slab == nullptr)
-			throw std::bad_alloc();
-		pool.slabNext = slab;
-		pool.slabEnd = slab + kSlabSize;
-	}
-	void* block = pool.slabNext;
-	pool.slabNext += blockSize;
-	return block;
+	return CutFromSlab(pool, pool.slabNext, pool.slabEnd, blockSize, true);
 }
 
 
@@ -86,12 +123,35 @@ void SmallBlocks::Free(void* block, size_t size)
 		::operator delete(block);
 		return;
 	}
-	size_t sizeClass = ClassOf(size);
 	Pool& pool = ThePool();
 	std::lock_guard<std::mutex> guard(pool.lock);
-	FreeBlock* freed = static_cast<FreeBlock*>(block);
-	freed->next = pool.freeLists[sizeClass];
-	pool.freeLists[sizeClass] = freed;
+	PutFree(pool, block, ClassOf(size));
+}
+
+
+// Private slabs do not nest: an inner one is idle while the outer one serves.
+SmallBlocks::PrivateSlab::PrivateSlab()
+	:
+	fNext(nullptr),
+	fEnd(nullptr)
+{
+	if (tPrivateSlab == nullptr)
+		tPrivateSlab = this;
+}
+
+
+SmallBlocks::PrivateSlab::~PrivateSlab()
+{
+	if (tPrivateSlab == this)
+		tPrivateSlab = nullptr;
+	if (fNext == fEnd)
+		return;
+	Pool& pool = ThePool();
+	std::lock_guard<std::mutex> guard(pool.lock);
+	for (; (size_t)(fEnd - fNext) >= kLargest; fNext += kLargest)
+		PutFree(pool, fNext, ClassOf(kLargest));
+	if (fNext != fEnd)
+		PutFree(pool, fNext, ClassOf(fEnd - fNext));
 }
 
 }	// namespace BPrivate

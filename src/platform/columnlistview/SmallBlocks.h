@@ -17,6 +17,25 @@ public:
 	static	void*			Allocate(size_t size);
 	// size as given to Allocate.
 	static	void			Free(void* block, size_t size);
+
+	// While one lives, the thread that made it cuts fresh blocks from a slab
+	// of its own, without the pool's lock: threads making rows side by side
+	// would otherwise wait for each other at every block. Its end gives the
+	// rest of the slab to the pool.
+	class PrivateSlab {
+	public:
+							PrivateSlab();
+							~PrivateSlab();
+
+	private:
+		friend class SmallBlocks;
+
+							PrivateSlab(const PrivateSlab&) = delete;
+			PrivateSlab&	operator=(const PrivateSlab&) = delete;
+
+			char*			fNext;
+			char*			fEnd;
+	};
 };
 
 }	// namespace BPrivate
