@@ -25,6 +25,8 @@ class BView;
 class BWindow;
 class ConfigWindow;
 class IconBar;
+class EntryRow;
+class LoadedRows;
 class LogConfigView;
 class FieldNames;
 class StringsFile;
@@ -163,7 +165,8 @@ private:
 			void			_StartOver(const char* text, bool nextNumber);
 			status_t		_AppendEntry(const char* text);
 			void			_RecordLoadedAsFlushed(const char* path, off_t fileSize);
-			void			_AddLoadedRows(const BMessage& items);
+			void			_AddLoadedRows(LoadedRows* rows);
+			size_t			_AppendRows(const std::vector<EntryRow*>& rows);
 			void			_SetDamagedLogAside(const char* path, const char* reason);
 			// Says once, on the console and in the window, that memory ran out.
 			void			_OutOfMemory();

@@ -13,22 +13,12 @@
 #include <config/StringsFile.h>
 #include <logstore/EntryRow.h>
 #include <logstore/FieldNames.h>
+#include <logstore/RowMaking.h>
 #include <prefs/AppConfigView.h>
 
 #include <cstring>
 #include <new>
-
-
-namespace {
-
-
-const char*
-TextOrEmpty(const char* text)
-{
-	return text != NULL ? text : "";
-}
-
-}	// namespace
+#include <vector>
 
 
 // Without a head the row has no stored text: its entry window shows the
@@ -63,10 +53,8 @@ app::AddLine(const char* timestamp, int facility, int severity, const char* orig
 	try {
 		if (fFieldNames == NULL)
 			fFieldNames = new FieldNames(fStrings);
-		const char* texts[EntryRow::kFieldCount] = { TextOrEmpty(timestamp),
-			fFieldNames->Facility(facility), fFieldNames->Severity(severity),
-			TextOrEmpty(origin), TextOrEmpty(process), TextOrEmpty(message) };
-		row = new EntryRow(severity, texts, head);
+		row = MakeEntryRow(fFieldNames, timestamp, facility, severity, origin, process,
+			message, head);
 		fEntryList->AddRow(row, static_cast<BRow*>(NULL));
 	} catch (const std::bad_alloc&) {
 	}
@@ -85,6 +73,56 @@ app::AddLine(const char* timestamp, int facility, int severity, const char* orig
 	_NotifyEntryListWatchers();
 
 	UnlockMainWindow();
+}
+
+
+namespace {
+
+const size_t kRowsAhead = 16;
+
+}	// namespace
+
+
+// Adds rows to the list as AddLine adds one, and answers how many it took;
+// the rest are the caller's. Call inside a batch.
+size_t
+app::_AppendRows(const std::vector<EntryRow*>& rows)
+{
+	if (fOutOfMemory || !LockMainWindow())
+		return 0;
+	size_t added = 0;
+	bool full = false;
+	if (fEntryList != NULL) {
+		// Rows sorted in among the others are scrolled to one by one, as
+		// each may move the list; appended ones only the last.
+		bool sorted = fEntryList->SortingEnabled();
+		for (; added < rows.size(); added++) {
+			// Made on other threads: fetched a little ahead of their turn,
+			// they do not each keep the list waiting for memory.
+			if (added + kRowsAhead < rows.size())
+				__builtin_prefetch(rows[added + kRowsAhead], 1);
+			EntryRow* row = rows[added];
+			fEntryList->AddRow(row, static_cast<BRow*>(NULL));
+			if (row->List() == NULL) {
+				full = true;
+				break;
+			}
+			if (!sorted)
+				continue;
+			if (fBatchScroll)
+				fEntryList->ScrollTo(row);
+			if (fEntryList->IndexOf(row) != fEntryList->CountRows() - 1)
+				fEntryListGeneration++;
+		}
+		if (!sorted && fBatchScroll && added > 0)
+			fEntryList->ScrollTo(rows[added - 1]);
+		if (added > 0)
+			_NotifyEntryListWatchers();
+	}
+	UnlockMainWindow();
+	if (full)
+		_OutOfMemory();
+	return fEntryList != NULL ? added : 0;
 }
 
 

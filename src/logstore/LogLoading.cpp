@@ -11,7 +11,12 @@
 #include <algorithm>
 #include <cstring>
 #include <ctime>
+#include <cstdint>
+#include <memory>
+#include <new>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <vector>
 
 #include <app/Message.h>
 #include <core/MessageFile.h>
@@ -20,15 +25,14 @@
 #include <storage/Path.h>
 #include <support/String.h>
 #include <support/TypeConstants.h>
-#include <syslog/Parser.h>
-#include <syslog/SyslogDefs.h>
+#include <logstore/EntryRow.h>
+#include <logstore/LoadedRows.h>
 
 
 namespace {
 
 const char* kLogPrefix = "Quillrec";
 const char* kEntryField = "SysMsg";
-const int32 kLoadBatchRows = 4096;
 
 
 // The number in a log file's name: what is left of it without the prefix,
@@ -48,6 +52,33 @@ SameFile(const char* one, const char* other)
 	struct stat first, second;
 	return stat(one, &first) == 0 && stat(other, &second) == 0
 		&& first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+
+// The file read in one piece: the stream's reads in growing steps copy a
+// long log over and over. Its memory is had in one go rather than a page
+// at a time. The file is read, not mapped, so that a read error or another
+// program cutting the file short fails the read instead of the program.
+// What cannot be read so (memory short, a file cut short meanwhile) is read
+// as a stream.
+status_t
+ReadLog(BFile* file, off_t size, BMessage* message)
+{
+	void* bytes = MAP_FAILED;
+	if (size > 0 && static_cast<uint64>(size) < SIZE_MAX / 2) {
+		bytes = mmap(NULL, size, PROT_READ | PROT_WRITE,
+			MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+	}
+	status_t status;
+	if (bytes != MAP_FAILED && file->ReadAt(0, bytes, size) == size)
+		status = message->Unflatten(static_cast<const char*>(bytes), size);
+	else {
+		file->Seek(0, SEEK_SET);
+		status = message->Unflatten(file);
+	}
+	if (bytes != MAP_FAILED)
+		munmap(bytes, size);
+	return status;
 }
 
 
@@ -89,8 +120,18 @@ app::LoadFile(BEntry* entry)
 	// made from this copy, with the lock given up again, so that the
 	// listener's entries can go on meanwhile.
 	BMessage loaded;
-	status_t status = loaded.Unflatten(&file);
+	status_t status = ReadLog(&file, fileSize, &loaded);
 	const char* damage = status != B_OK ? "does not read as a log" : DamageOf(loaded);
+	// Made on other threads while the document is taken over and the list
+	// emptied; destroyed before the items they are made from.
+	std::unique_ptr<LoadedRows> rows;
+	if (damage == NULL) {
+		try {
+			rows.reset(new LoadedRows(loaded, kEntryField, fStrings));
+		} catch (const std::bad_alloc&) {
+			_OutOfMemory();
+		}
+	}
 	if (!LockPreferencesWindow())
 		return;
 	if (damage == NULL) {
@@ -119,37 +160,28 @@ app::LoadFile(BEntry* entry)
 		UnlockMainWindow();
 	}
 
-	if (damage == NULL)
-		_AddLoadedRows(loaded);
+	if (rows != NULL)
+		_AddLoadedRows(rows.get());
 }
 
 
 // In batches, so that the window locks are taken once for thousands of
 // rows rather than twice a row; the listener's rows may come in between.
 void
-app::_AddLoadedRows(const BMessage& items)
+app::_AddLoadedRows(LoadedRows* rows)
 {
-	char text[kReceiveBufferSize];
-	const void* data;
-	ssize_t size;
-	int32 index = 0;
-	bool more = true;
-	while (more) {
+	std::vector<EntryRow*> batch;
+	while (rows->Next(&batch)) {
 		BeginBatch();
-		for (int32 i = 0; i < kLoadBatchRows; i++, index++) {
-			more = items.FindData(kEntryField, B_RAW_TYPE, index, &data, &size) == B_OK;
-			if (!more)
-				break;
-			// An embedded NUL ends the text; longer items are cut to what a
-			// datagram can hold.
-			size_t length = std::min(strnlen(static_cast<const char*>(data), size),
-				kDatagramTextSize);
-			memcpy(text, data, length);
-			text[length] = '\0';
-			AddDatagram(text);
-		}
+		size_t added = _AppendRows(batch);
 		EndBatch();
+		for (size_t i = added; i < batch.size(); i++)
+			delete batch[i];
+		if (added < batch.size())
+			return;
 	}
+	if (rows->OutOfMemory())
+		_OutOfMemory();
 }
 
 

@@ -5,6 +5,8 @@
 #include <logstore/LogStoreReading.h>
 
 #include <app/Application.h>
+#include <columnlistview/ColumnListView.h>
+#include <logstore/EntryRow.h>
 #include <logstore/NoticeWindow.h>
 #include <syslog/Normalization.h>
 #include <syslog/Parser.h>
@@ -199,6 +201,64 @@ TEST_F(LogLoadingTest, ALoadedEntryGivesTheRowItGaveWhenReceived)
 		EXPECT_EQ(loaded[i].origin, shown[i].origin);
 		EXPECT_EQ(loaded[i].process, shown[i].process);
 		EXPECT_EQ(loaded[i].message, shown[i].message);
+	}
+}
+
+
+// Rows are made side by side in runs of a few thousand: every entry of a
+// long log, whatever its text, must come out as its own row, in order.
+TEST_F(LogLoadingTest, EveryEntryOfALongLogGivesInOrderTheRowItGaveWhenReceived)
+{
+	auto entry = [](int32 i) -> std::string {
+		switch (i % 7) {
+			case 0: return Datagram(i);
+			case 1: return "a datagram without any header " + std::to_string(i);
+			case 2: return std::string("<13>Feb  5 09:03:07 host cron[4021]: cut\0here", 45);
+			case 3: return "<99999>Oct 11 22:14:15 edge kernel: facility outside the names";
+			case 4: return "<14>Oct 11 22:14:15 host app: " + std::string(1100, 'x');
+			case 5: return "";
+			default: return "<-8>Oct 11 22:14:15 host app: a negative priority";
+		}
+	};
+	// Row texts and the text as stored, row by row.
+	auto rowsOf = [](app* application) {
+		std::vector<std::string> rows;
+		EXPECT_TRUE(application->LockMainWindow());
+		BColumnListView* list = EntryList(application);
+		for (int32 i = 0; i < list->CountRows(NULL); i++) {
+			EntryRow* row = dynamic_cast<EntryRow*>(list->RowAt(i, NULL));
+			std::string texts = std::to_string(row->Severity());
+			for (int32 field = 0; field < EntryRow::kFieldCount; field++)
+				texts += "|" + std::string(row->Text(field));
+			rows.push_back(texts + "|" + row->StoredText());
+		}
+		application->UnlockMainWindow();
+		return rows;
+	};
+
+	for (int32 count : { 1, 4095, 4096, 4097, 3 * 4096 + 17 }) {
+		SCOPED_TRACE(count);
+		std::vector<std::string> entries;
+		for (int32 i = 0; i < count; i++)
+			entries.push_back(entry(i));
+		app* application = Start([&](const std::string& folder) {
+			WriteFile(folder + "/Oakhollow/Vesperin/Quillrec0001", LogDocumentOf(entries));
+		});
+		ASSERT_NE(application, nullptr);
+		std::vector<std::string> loaded = rowsOf(application);
+		EXPECT_EQ(Entries(application), entries);
+
+		application->ClearBuffer();
+		for (const std::string& received : entries) {
+			char text[kReceiveBufferSize];
+			snprintf(text, sizeof(text), "%s", received.c_str());
+			AddDatagram(text);
+		}
+		std::vector<std::string> shown = rowsOf(application);
+		ASSERT_EQ(loaded.size(), shown.size());
+		for (size_t i = 0; i < shown.size(); i++)
+			ASSERT_EQ(loaded[i], shown[i]) << "row " << i;
+		Stop();
 	}
 }
 
