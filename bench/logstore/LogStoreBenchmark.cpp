@@ -13,7 +13,8 @@
 //  2. With the whole log stored, a flush of 10 new entries (appended to
 //     the file) against a full rewrite of the same document.
 //  3. Loading the log into the list and the document (LoadEntries, every
-//     entry a row), in entries a second.
+//     entry a row), in entries a second; then loading it again over the
+//     rows of the first load.
 //
 // It answers 1 when a target is missed: SaveEntry under 300 ns, the flush
 // of ten at least 100 times faster than the rewrite, loading at 2,000,000
@@ -91,6 +92,7 @@ struct Results {
 	double	flushTen = 0;		// us
 	double	rewrite = 0;		// us
 	double	loadRate = 0;		// entries a second
+	double	reloadRate = 0;		// entries a second, over the rows of a load
 	double	bareLoadRate = 0;	// entries a second
 	int32	rows = 0;
 };
@@ -194,6 +196,11 @@ MeasureLoading(app* application, int32 count, Results* results)
 	application->LoadEntries(application->CurrentLogFile());
 	bigtime_t took = system_time() - start;
 	results->loadRate = count * 1e6 / took;
+
+	// As a user opening another long log: the rows of the first go first.
+	start = system_time();
+	application->LoadEntries(application->CurrentLogFile());
+	results->reloadRate = count * 1e6 / (system_time() - start);
 	if (application->LockMainWindow()) {
 		results->rows = application->MainWindow()->EntryList()->CountRows(NULL);
 		application->UnlockMainWindow();
@@ -259,6 +266,8 @@ main(int argc, char** argv)
 	printf("Loading the log into the list and the document:\n");
 	printf("  %ld rows, %.0f entries a second  (target >= 2,000,000: %s)\n",
 		static_cast<long>(results.rows), results.loadRate, loadMet ? "met" : "NOT met");
+	printf("  again, over the rows of the first load: %.0f entries a second\n",
+		results.reloadRate);
 	printf("  peer, Unflatten of the file alone: %.0f entries a second (%.1f x)\n",
 		results.bareLoadRate, results.bareLoadRate / results.loadRate);
 	return saveMet && flushMet && loadMet ? 0 : 1;

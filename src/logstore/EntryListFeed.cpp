@@ -148,11 +148,9 @@ app::_RemoveAllRows()
 {
 	if (fEntryList == NULL)
 		return;
-	for (int32 index = fEntryList->CountRows(NULL) - 1; index >= 0; index--) {
-		BRow* row = fEntryList->RowAt(index, NULL);
-		fEntryList->RemoveRow(row);
-		delete row;
-	}
+	// All at once: row by row, a long list is redrawn and its scroll bars
+	// set for every row.
+	fEntryList->Clear();
 	fEntryListGeneration++;
 	_NotifyEntryListWatchers();
 }

@@ -70,13 +70,11 @@ LoadedRows::Next(std::vector<EntryRow*>* rows)
 	if (fNextToTake >= fRunCount)
 		return false;
 	Run& run = fRuns[fNextToTake];
-	// Not begun yet: this thread makes it itself.
-	while (!run.made && fNextToMake.load() <= fNextToTake && _MakeNextRun()) {
+	// Not begun yet: this thread makes it (or a later one) itself.
+	while (fNextToMake.load() <= fNextToTake && _MakeNextRun()) {
 	}
-	{
-		std::unique_lock<std::mutex> lock(fLock);
-		fMade.wait(lock, [&] { return run.made || fNextToMake.load() <= fNextToTake; });
-	}
+	std::unique_lock<std::mutex> lock(fLock);
+	fMade.wait(lock, [&] { return run.made || fNextToMake.load() <= fNextToTake; });
 	if (!run.made)
 		return false;
 	// What follows a run cut short is not handed over.
