@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <ctime>
 #include <cstdint>
@@ -16,6 +17,7 @@
 #include <new>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <thread>
 #include <vector>
 
 #include <app/Message.h>
@@ -33,6 +35,9 @@ namespace {
 
 const char* kLogPrefix = "Quillrec";
 const char* kEntryField = "SysMsg";
+// A long log is read by up to four threads, each a piece of 16 MiB or more.
+const int32 kMostReaders = 4;
+const off_t kReadPiece = 16 * 1024 * 1024;
 
 
 // The number in a log file's name: what is left of it without the prefix,
@@ -55,22 +60,48 @@ SameFile(const char* one, const char* other)
 }
 
 
+// Reads the size bytes of file into bytes, in pieces side by side: the
+// fresh memory's first touch, page by page, costs more than the copying.
+bool
+ReadWhole(BFile* file, char* bytes, off_t size)
+{
+	int32 pieces = static_cast<int32>(std::clamp<off_t>(size / kReadPiece, 1, kMostReaders));
+	off_t piece = (size + pieces - 1) / pieces;
+	std::atomic<bool> whole(true);
+	auto read = [&](int32 index) {
+		off_t start = index * piece;
+		off_t end = std::min(size, start + piece);
+		if (start < end && file->ReadAt(start, bytes + start, end - start) != end - start)
+			whole = false;
+	};
+	std::vector<std::thread> readers;
+	for (int32 i = 1; i < pieces; i++) {
+		try {
+			readers.emplace_back(read, i);
+		} catch (const std::exception&) {
+			read(i);
+		}
+	}
+	read(0);
+	for (std::thread& reader : readers)
+		reader.join();
+	return whole;
+}
+
+
 // The file read in one piece: the stream's reads in growing steps copy a
-// long log over and over. Its memory is had in one go rather than a page
-// at a time. The file is read, not mapped, so that a read error or another
-// program cutting the file short fails the read instead of the program.
-// What cannot be read so (memory short, a file cut short meanwhile) is read
-// as a stream.
+// long log over and over. The file is read, not mapped, so that a read
+// error or another program cutting the file short fails the read instead
+// of the program. What cannot be read so (memory short, a file cut short
+// meanwhile) is read as a stream.
 status_t
 ReadLog(BFile* file, off_t size, BMessage* message)
 {
 	void* bytes = MAP_FAILED;
-	if (size > 0 && static_cast<uint64>(size) < SIZE_MAX / 2) {
-		bytes = mmap(NULL, size, PROT_READ | PROT_WRITE,
-			MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
-	}
+	if (size > 0 && static_cast<uint64>(size) < SIZE_MAX / 2)
+		bytes = mmap(NULL, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
 	status_t status;
-	if (bytes != MAP_FAILED && file->ReadAt(0, bytes, size) == size)
+	if (bytes != MAP_FAILED && ReadWhole(file, static_cast<char*>(bytes), size))
 		status = message->Unflatten(static_cast<const char*>(bytes), size);
 	else {
 		file->Seek(0, SEEK_SET);

@@ -263,6 +263,23 @@ TEST_F(LogLoadingTest, EveryEntryOfALongLogGivesInOrderTheRowItGaveWhenReceived)
 }
 
 
+// A long file is read in pieces of 16 MiB or more, side by side.
+TEST_F(LogLoadingTest, ALogReadInPiecesHoldsEveryEntryInOrder)
+{
+	std::vector<std::string> entries;
+	for (int32 i = 0; i < 50000; i++) {
+		std::string text = Datagram(i) + " ";
+		entries.push_back(text + std::string(1100 - text.size(), 'a' + i % 26));
+	}
+	app* application = Start([&](const std::string& folder) {
+		WriteFile(folder + "/Oakhollow/Vesperin/Quillrec0001", LogDocumentOf(entries));
+	});
+	ASSERT_NE(application, nullptr);
+	EXPECT_TRUE(Entries(application) == entries);
+	EXPECT_EQ(CountRows(application), 50000);
+}
+
+
 TEST_F(LogLoadingTest, ACurrentLogThatIsNotALogIsSetAsideByteForByte)
 {
 	std::string valid = LogDocumentOf({ Datagram(1), Datagram(2), Datagram(3) });
