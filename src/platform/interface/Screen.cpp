@@ -37,13 +37,42 @@ uint8 NearestIndex(const color_map& map, rgb_color color)
 	return (uint8)best;
 }
 
+// What NearestIndex answers for our map, looking at 40 entries instead of
+// 255: the cube's steps are 51 apart, so a channel's nearest step is never
+// a tie, and of the cube only the point nearest the colour can be nearest.
+// The 32,768 colours of the index map took most of a window's first pass.
+const int32 kRampSize = 32;
+const int32 kCubeStart = kRampSize;
+const int32 kLooksStart = kCubeStart + 6 * 6 * 6;
+
+uint8 NearestInSystemColors(const color_map& map, rgb_color color)
+{
+	auto step = [](uint8 value) { return (value + 25) / 51; };
+	int32 cube = kCubeStart + step(color.red) * 36 + step(color.green) * 6 + step(color.blue);
+	int32 best = 0;
+	int32 bestDistance = INT_MAX;
+	auto consider = [&](int32 index) {
+		int32 distance = Distance(map.color_list[index], color);
+		if (distance < bestDistance) {
+			best = index;
+			bestDistance = distance;
+		}
+	};
+	for (int32 index = 0; index < kRampSize; index++)
+		consider(index);
+	consider(cube);
+	for (int32 index = kLooksStart; index < kLooksStart + (int32)sizeof(kLookGreys); index++)
+		consider(index);
+	return (uint8)best;
+}
+
 color_map* BuildSystemColors()
 {
 	static color_map map;
 	map.id = 1;
 	int32 index = 0;
-	for (int32 step = 0; step < 32; step++, index++) {
-		uint8 value = (uint8)((step * 255 + 15) / 31);
+	for (int32 step = 0; step < kRampSize; step++, index++) {
+		uint8 value = (uint8)((step * 255 + 15) / (kRampSize - 1));
 		map.color_list[index] = make_color(value, value, value);
 	}
 	for (int32 red = 0; red < 6; red++) {
@@ -64,7 +93,7 @@ color_map* BuildSystemColors()
 	map.inversion_map[255] = 255;
 	for (int32 value = 0; value < 32768; value++) {
 		auto expand = [](int32 bits) { return (uint8)((bits << 3) | (bits >> 2)); };
-		map.index_map[value] = NearestIndex(map, make_color(expand((value >> 10) & 31),
+		map.index_map[value] = NearestInSystemColors(map, make_color(expand((value >> 10) & 31),
 			expand((value >> 5) & 31), expand(value & 31)));
 	}
 	return &map;

@@ -139,6 +139,30 @@ TEST(Screen, MainScreenHasAFrameAndTheSystemColourMap)
 		make_color(255, 255, 255));
 }
 
+// Every 15-bit colour maps to the nearest entry of the list, the first of
+// equally near ones.
+TEST(Screen, IndexMapHoldsTheNearestEntryOfEveryColour)
+{
+	const color_map* map = BScreen().ColorMap();
+	auto distance = [](rgb_color a, rgb_color b) {
+		return (a.red - b.red) * (a.red - b.red) + (a.green - b.green) * (a.green - b.green)
+			+ (a.blue - b.blue) * (a.blue - b.blue);
+	};
+	for (int32 value = 0; value < 32768; value++) {
+		auto expand = [](int32 bits) { return (uint8)((bits << 3) | (bits >> 2)); };
+		rgb_color color = make_color(expand(value >> 10 & 31), expand(value >> 5 & 31),
+			expand(value & 31));
+		int32 nearest = 0;
+		for (int32 index = 1; index < 255; index++) {
+			if (distance(map->color_list[index], color)
+					< distance(map->color_list[nearest], color)) {
+				nearest = index;
+			}
+		}
+		ASSERT_EQ(map->index_map[value], nearest) << value;
+	}
+}
+
 TEST(Font, SystemFontsAreDejaVuAtThePlatformSizes)
 {
 	struct Case {
