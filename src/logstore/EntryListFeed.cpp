@@ -78,7 +78,7 @@ app::AddLine(const char* timestamp, int facility, int severity, const char* orig
 
 namespace {
 
-const size_t kRowsAhead = 16;
+const size_t kRowsAhead = 64;
 
 }	// namespace
 
