@@ -135,14 +135,22 @@ app::LoadFile(BEntry* entry)
 		return;
 
 	// Whether or not the file can be read, later flushes go to this number.
-	fCurrentLogFile = NumberFromName(name);
+	// It changes with the document, under the preferences window's lock: a
+	// flush while the file is read writes the old document to its own file,
+	// not over the one being read.
+	int32 number = NumberFromName(name);
 	char numberedPath[kLogPathSize];
-	_LogFilePath(fCurrentLogFile, numberedPath, sizeof(numberedPath));
+	_LogFilePath(number, numberedPath, sizeof(numberedPath));
 	bool isCurrentLog = SameFile(path.Path(), numberedPath);
 
 	BFile file(entry, B_READ_WRITE);
-	if (file.InitCheck() != B_OK)
+	if (file.InitCheck() != B_OK) {
+		if (LockPreferencesWindow()) {
+			fCurrentLogFile = number;
+			UnlockPreferencesWindow();
+		}
 		return;
+	}
 	file.Seek(0, SEEK_SET);
 	off_t fileSize = -1;
 	file.GetSize(&fileSize);
@@ -165,6 +173,7 @@ app::LoadFile(BEntry* entry)
 	}
 	if (!LockPreferencesWindow())
 		return;
+	fCurrentLogFile = number;
 	if (damage == NULL) {
 		*fLogDocument = loaded;
 		_RecordLoadedAsFlushed(isCurrentLog ? numberedPath : NULL, fileSize);

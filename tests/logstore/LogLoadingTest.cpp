@@ -21,6 +21,7 @@
 #include <unistd.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace app_host;
@@ -277,6 +278,33 @@ TEST_F(LogLoadingTest, ALogReadInPiecesHoldsEveryEntryInOrder)
 	ASSERT_NE(application, nullptr);
 	EXPECT_TRUE(Entries(application) == entries);
 	EXPECT_EQ(CountRows(application), 50000);
+}
+
+
+// The listener flushes every tenth entry, also while a log is being read.
+TEST_F(LogLoadingTest, AFlushWhileALogIsReadWritesTheOldDocumentToItsOwnFile)
+{
+	app* application = Start();
+	ASSERT_NE(application, nullptr);
+	std::vector<std::string> before = { Datagram(1), Datagram(2), Datagram(3) };
+	for (const std::string& entry : before)
+		application->SaveEntry(entry.c_str());
+	std::string opened = LogDocumentOf({ Datagram(101), Datagram(102) });
+	WriteFile(LogFile(3), opened);
+
+	// The loading reads the file, then waits for the preferences window.
+	ASSERT_TRUE(application->LockPreferencesWindow());
+	std::thread loading([&] { application->LoadEntries(3); });
+	snooze(300000);
+	application->FlushData();
+	std::string onDisk = ReadFile(LogFile(3));
+	application->UnlockPreferencesWindow();
+	loading.join();
+
+	EXPECT_EQ(onDisk, opened);
+	EXPECT_EQ(LogFileEntries(LogFile(1)), before);
+	EXPECT_EQ(application->CurrentLogFile(), 3);
+	EXPECT_EQ(Entries(application), (std::vector<std::string>{ Datagram(101), Datagram(102) }));
 }
 
 
