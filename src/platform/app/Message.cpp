@@ -16,14 +16,6 @@ const uint32 kMaxItemCount = std::numeric_limits<uint32>::max();
 const uint64 kMaxItemSize = std::numeric_limits<uint32>::max();
 
 
-uint32 item_length(const std::vector<char>& data, uint64 offset)
-{
-	uint32 length;
-	memcpy(&length, data.data() + offset - sizeof(uint32), sizeof(length));
-	return length;
-}
-
-
 // Room for extra more elements, growing geometrically so that appends stay
 // amortized O(1); the appends that follow then cannot fail.
 template<typename Vector>
@@ -32,6 +24,15 @@ void reserve_more(Vector* vector, size_t extra)
 	size_t needed = vector->size() + extra;
 	if (needed > vector->capacity())
 		vector->reserve(std::max(needed, vector->capacity() * 2));
+}
+
+
+// Room for one more item. Items are many and small, so the list grows by a
+// quarter rather than doubling: a long log's slack stays a few bytes an item.
+void reserve_item(std::vector<BPrivate::SharedBytes>* items)
+{
+	if (items->size() == items->capacity())
+		items->reserve(items->capacity() + items->capacity() / 4 + 16);
 }
 
 
@@ -300,22 +301,19 @@ status_t BMessage::RemoveData(const char* name, int32 index)
 		return B_OK;
 	}
 
-	uint64 begin;
-	uint64 end;
+	uint64 removed;
 	if (field->fFixedSize) {
-		begin = uint64(index) * field->fItemSize;
-		end = begin + field->fItemSize;
+		uint64 begin = uint64(index) * field->fItemSize;
+		removed = field->fItemSize;
+		field->fData.erase(field->fData.begin() + begin,
+			field->fData.begin() + begin + removed);
 	} else {
-		uint64 offset = field->fOffsets[index];
-		begin = offset - sizeof(uint32);
-		end = offset + item_length(field->fData, offset);
-		field->fOffsets.erase(field->fOffsets.begin() + index);
-		for (size_t i = size_t(index); i < field->fOffsets.size(); i++)
-			field->fOffsets[i] -= end - begin;
+		removed = sizeof(uint32) + field->fItems[index].Length();
+		field->fItems.erase(field->fItems.begin() + index);
 	}
-	field->fData.erase(field->fData.begin() + begin, field->fData.begin() + end);
+	field->fDataSize -= removed;
 	field->fCount--;
-	fFlattenedSize -= end - begin;
+	fFlattenedSize -= removed;
 	return B_OK;
 }
 
@@ -444,6 +442,16 @@ status_t BMessage::AddData(const char* name, type_code type, const void* data,
 	if (status != B_OK)
 		return status;
 	return _Add(name, type, data, size_t(numBytes), isFixedSize, numItems);
+}
+
+
+status_t BMessage::AddSharedData(const char* name, type_code type,
+	const BPrivate::SharedBytes& bytes)
+{
+	status_t status = _CheckItem(type, bytes.Data(), bytes.Length(), 2);
+	if (status != B_OK)
+		return status;
+	return _Add(name, type, bytes.Data(), bytes.Length(), false, 1, &bytes);
 }
 
 
@@ -670,6 +678,24 @@ status_t BMessage::FindData(const char* name, type_code type, int32 index,
 }
 
 
+status_t BMessage::FindSharedData(const char* name, type_code type, int32 index,
+	BPrivate::SharedBytes* bytes) const
+{
+	if (bytes == NULL)
+		return B_BAD_VALUE;
+	const void* data;
+	ssize_t size;
+	status_t status = _FindItem(name, type, index, &data, &size);
+	if (status != B_OK)
+		return status;
+	const Field* field = _FindField(name);
+	if (field->fFixedSize)
+		return B_BAD_TYPE;
+	*bytes = field->fItems[index];
+	return B_OK;
+}
+
+
 // #pragma mark - Replacing
 
 
@@ -880,6 +906,16 @@ status_t BMessage::ReplaceData(const char* name, type_code type, int32 index,
 }
 
 
+status_t BMessage::ReplaceSharedData(const char* name, type_code type, int32 index,
+	const BPrivate::SharedBytes& bytes)
+{
+	status_t status = _CheckItem(type, bytes.Data(), bytes.Length(), 2);
+	if (status != B_OK)
+		return status;
+	return _Replace(name, type, index, bytes.Data(), bytes.Length(), &bytes);
+}
+
+
 // #pragma mark - Presence
 
 
@@ -1005,9 +1041,8 @@ status_t BMessage::_FindItem(const char* name, type_code type, int32 index,
 		*data = field->fData.data() + uint64(index) * field->fItemSize;
 		*numBytes = ssize_t(field->fItemSize);
 	} else {
-		uint64 offset = field->fOffsets[index];
-		*data = field->fData.data() + offset;
-		*numBytes = ssize_t(item_length(field->fData, offset));
+		*data = field->fItems[index].Data();
+		*numBytes = ssize_t(field->fItems[index].Length());
 	}
 	return B_OK;
 }
@@ -1029,7 +1064,7 @@ status_t BMessage::_FindFixed(const char* name, type_code type, int32 index, voi
 
 
 status_t BMessage::_Add(const char* name, type_code type, const void* data, size_t numBytes,
-	bool fixedSize, int32 numItems)
+	bool fixedSize, int32 numItems, const BPrivate::SharedBytes* shared)
 {
 	if (name == NULL || strlen(name) > size_t(B_FIELD_NAME_LENGTH))
 		return B_BAD_VALUE;
@@ -1040,27 +1075,29 @@ status_t BMessage::_Add(const char* name, type_code type, const void* data, size
 		fixedSize = true;
 	else if (_IsVariableType(type))
 		fixedSize = false;
-	if (fixedSize && numBytes == 0)
+	if (fixedSize && (numBytes == 0 || shared != NULL))
 		return B_BAD_VALUE;
 
 	Field* field = _FindField(name);
 	if (field != NULL) {
 		if (field->fType != type)
 			return B_BAD_TYPE;
-		if (field->fFixedSize && numBytes != field->fItemSize)
+		if (field->fFixedSize && (numBytes != field->fItemSize || shared != NULL))
 			return B_BAD_VALUE;
 		if (field->fCount == kMaxItemCount)
 			return B_NO_MEMORY;
 	}
 
 	// All memory is had before anything changes, so a failed add leaves the
-	// message as it was.
+	// message as it was. A variable-size item's bytes go to fresh room, so
+	// they may come from this very field.
 	const char* bytes = static_cast<const char*>(data);
 	std::vector<char> own;
+	BPrivate::SharedBytes item;
 	bool added = false;
 	size_t itemBytes = fixedSize ? numBytes : sizeof(uint32) + numBytes;
 	try {
-		if (field != NULL && aliases(field->fData, bytes)) {
+		if (field != NULL && field->fFixedSize && aliases(field->fData, bytes)) {
 			own.assign(bytes, bytes + numBytes);
 			bytes = own.data();
 		}
@@ -1072,17 +1109,21 @@ status_t BMessage::_Add(const char* name, type_code type, const void* data, size
 			newField.fItemSize = fixedSize ? uint32(numBytes) : 0;
 			newField.fCount = 0;
 			if (numItems > 1) {
-				newField.fData.reserve(size_t(numItems) * itemBytes);
-				if (!fixedSize)
-					newField.fOffsets.reserve(size_t(numItems));
+				if (fixedSize)
+					newField.fData.reserve(size_t(numItems) * itemBytes);
+				else
+					newField.fItems.reserve(size_t(numItems));
 			}
 			fFields.push_back(std::move(newField));
 			field = &fFields.back();
 			added = true;
 		}
-		reserve_more(&field->fData, itemBytes);
-		if (!field->fFixedSize)
-			reserve_more(&field->fOffsets, 1);
+		if (field->fFixedSize)
+			reserve_more(&field->fData, itemBytes);
+		else {
+			reserve_item(&field->fItems);
+			item = shared != NULL ? *shared : field->fWriter.Write(bytes, uint32(numBytes));
+		}
 	} catch (const std::bad_alloc&) {
 		if (added)
 			fFields.pop_back();
@@ -1091,13 +1132,11 @@ status_t BMessage::_Add(const char* name, type_code type, const void* data, size
 	if (added)
 		fFlattenedSize += _FieldSize(*field);
 
-	if (!field->fFixedSize) {
-		uint32 length = uint32(numBytes);
-		const char* prefix = reinterpret_cast<const char*>(&length);
-		field->fData.insert(field->fData.end(), prefix, prefix + sizeof(length));
-		field->fOffsets.push_back(field->fData.size());
-	}
-	field->fData.insert(field->fData.end(), bytes, bytes + numBytes);
+	if (field->fFixedSize)
+		field->fData.insert(field->fData.end(), bytes, bytes + numBytes);
+	else
+		field->fItems.push_back(std::move(item));
+	field->fDataSize += itemBytes;
 	field->fCount++;
 	fFlattenedSize += itemBytes;
 	return B_OK;
@@ -1105,7 +1144,7 @@ status_t BMessage::_Add(const char* name, type_code type, const void* data, size
 
 
 status_t BMessage::_Replace(const char* name, type_code type, int32 index, const void* data,
-	size_t numBytes)
+	size_t numBytes, const BPrivate::SharedBytes* shared)
 {
 	if (name == NULL)
 		return B_BAD_VALUE;
@@ -1117,44 +1156,26 @@ status_t BMessage::_Replace(const char* name, type_code type, int32 index, const
 	if (index < 0 || uint32(index) >= field->fCount)
 		return B_BAD_INDEX;
 
-	const char* bytes = static_cast<const char*>(data);
 	if (field->fFixedSize) {
-		if (numBytes != field->fItemSize)
+		if (numBytes != field->fItemSize || shared != NULL)
 			return B_BAD_VALUE;
-		memmove(field->fData.data() + uint64(index) * field->fItemSize, bytes, numBytes);
+		memmove(field->fData.data() + uint64(index) * field->fItemSize, data, numBytes);
 		return B_OK;
 	}
 
 	if (numBytes > kMaxItemSize)
 		return B_BAD_VALUE;
-	uint64 offset = field->fOffsets[index];
-	uint32 oldLength = item_length(field->fData, offset);
-	std::vector<char> own;
+	// The new bytes go to fresh room; the old ones stay for whoever holds them.
+	BPrivate::SharedBytes item;
 	try {
-		if (aliases(field->fData, bytes)) {
-			own.assign(bytes, bytes + numBytes);
-			bytes = own.data();
-		}
-		if (numBytes > oldLength)
-			reserve_more(&field->fData, numBytes - oldLength);
+		item = shared != NULL ? *shared : field->fWriter.Write(data, uint32(numBytes));
 	} catch (const std::bad_alloc&) {
 		return B_NO_MEMORY;
 	}
-	auto begin = field->fData.begin() + offset;
-	if (numBytes > oldLength)
-		field->fData.insert(begin + oldLength, numBytes - oldLength, 0);
-	else if (numBytes < oldLength)
-		field->fData.erase(begin + numBytes, begin + oldLength);
-	memcpy(field->fData.data() + offset, bytes, numBytes);
-	uint32 length = uint32(numBytes);
-	memcpy(field->fData.data() + offset - sizeof(length), &length, sizeof(length));
-
-	int64 delta = int64(numBytes) - int64(oldLength);
-	if (delta != 0) {
-		for (size_t i = size_t(index) + 1; i < field->fOffsets.size(); i++)
-			field->fOffsets[i] += delta;
-		fFlattenedSize += delta;
-	}
+	int64 delta = int64(numBytes) - int64(field->fItems[index].Length());
+	field->fItems[index] = std::move(item);
+	field->fDataSize += delta;
+	fFlattenedSize += delta;
 	return B_OK;
 }
 

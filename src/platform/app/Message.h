@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <app/AppDefs.h>
+#include <app/MessageBlocks.h>
 #include <interface/Point.h>
 #include <interface/Rect.h>
 #include <kernel/OS.h>
@@ -27,9 +28,12 @@ static const int32 B_FIELD_NAME_LENGTH = 255;
 static const int32 B_MESSAGE_MAX_DEPTH = 64;
 
 // A command code (`what`) with named fields; every field holds one or more
-// items of one type. Items of a field lie in one contiguous buffer, laid out
-// as in the flattened form (docs/message-format.md), so flattening is a copy
-// per field and FlattenedSize() is kept up to date on every change.
+// items of one type. Fixed-size items of a field lie in one contiguous
+// buffer, laid out as in the flattened form (docs/message-format.md); the
+// bytes of variable-size items lie in large shared blocks
+// (app/MessageBlocks.h), where they never move: a copy of the message
+// shares them, and so may whoever holds an item. FlattenedSize() is kept
+// up to date on every change.
 //
 // Find... answers B_OK only for a present item of the asked type:
 // B_NAME_NOT_FOUND for a missing name, B_BAD_TYPE for a field of another
@@ -126,6 +130,10 @@ public:
 			status_t		AddData(const char* name, type_code type, const void* data,
 								ssize_t numBytes, bool isFixedSize = true,
 								int32 numItems = 1);
+	// Adds bytes held elsewhere as a variable-size item without copying
+	// them; the same checks as AddData(..., false).
+			status_t		AddSharedData(const char* name, type_code type,
+								const BPrivate::SharedBytes& bytes);
 
 	// Finding
 
@@ -164,6 +172,10 @@ public:
 								ssize_t* numBytes) const;
 			status_t		FindData(const char* name, type_code type, int32 index,
 								const void** data, ssize_t* numBytes) const;
+	// A variable-size item's bytes as shared: they stay as they are while
+	// held, whatever happens to the message.
+			status_t		FindSharedData(const char* name, type_code type, int32 index,
+								BPrivate::SharedBytes* bytes) const;
 
 	// Replacing an item that must exist (B_BAD_INDEX otherwise)
 
@@ -202,6 +214,8 @@ public:
 								ssize_t numBytes);
 			status_t		ReplaceData(const char* name, type_code type, int32 index,
 								const void* data, ssize_t numBytes);
+			status_t		ReplaceSharedData(const char* name, type_code type, int32 index,
+								const BPrivate::SharedBytes& bytes);
 
 	// Presence of an item
 
@@ -228,17 +242,20 @@ private:
 	friend class BApplication;
 	friend class BHandler;
 
-	// One field: its items in the flattened item layout. Fixed-size items
-	// lie back to back; a variable-size item is a 32-bit length, then its
-	// bytes, and fOffsets holds where each item's bytes begin.
+	// One field. Fixed-size items lie back to back in fData, as flattened;
+	// a variable-size item is its bytes in a shared block, written by the
+	// field's own writer or held from elsewhere, and flattened as a 32-bit
+	// length and the bytes.
 	struct Field {
 		std::string			fName;
 		type_code			fType;
 		bool				fFixedSize;
 		uint32				fItemSize;		// fixed-size fields only
 		uint32				fCount;
-		std::vector<char>	fData;
-		std::vector<uint64>	fOffsets;		// variable-size fields only
+		std::vector<char>	fData;			// fixed-size fields only
+		std::vector<BPrivate::SharedBytes> fItems;	// variable-size fields only
+		uint64				fDataSize = 0;	// the items' flattened size
+		BPrivate::BlockWriter fWriter;
 	};
 
 			Field*			_FindField(const char* name);
@@ -247,10 +264,14 @@ private:
 								const void** data, ssize_t* numBytes) const;
 			status_t		_FindFixed(const char* name, type_code type, int32 index,
 								void* value, size_t size) const;
+	// With shared, a variable-size item takes those bytes (data and
+	// numBytes being theirs) instead of a copy.
 			status_t		_Add(const char* name, type_code type, const void* data,
-								size_t numBytes, bool fixedSize, int32 numItems);
+								size_t numBytes, bool fixedSize, int32 numItems,
+								const BPrivate::SharedBytes* shared = NULL);
 			status_t		_Replace(const char* name, type_code type, int32 index,
-								const void* data, size_t numBytes);
+								const void* data, size_t numBytes,
+								const BPrivate::SharedBytes* shared = NULL);
 			void			_RemoveField(size_t fieldIndex);
 
 	// Replies (app/Delivery.cpp)
@@ -274,6 +295,7 @@ private:
 								uint64* dataSize, uint32* nameLength);
 	static	status_t		_TakeItems(Field* field, const char* data, uint64 dataSize,
 								int32 depth, bool keep);
+	static	void			_WriteItems(const Field& field, uint32 first, char* out);
 	static	status_t		_Parse(const char* buffer, size_t size, int32 depth,
 								uint32* what, std::vector<Field>* fields,
 								size_t* flattenedSize, size_t* consumed);

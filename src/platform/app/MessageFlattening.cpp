@@ -11,8 +11,8 @@
 
 #include <support/DataIO.h>
 
-// Items are kept in memory as they are flattened, so flattening copies them
-// as they stand; that takes a little-endian host.
+// Fixed-size items and the lengths of variable-size ones are kept and
+// written in the host's order; the format is little-endian.
 static_assert(std::endian::native == std::endian::little);
 
 namespace {
@@ -111,7 +111,7 @@ size_t BMessage::_HeaderSize()
 
 size_t BMessage::_FieldSize(const Field& field)
 {
-	return kFieldHeaderSize + field.fName.size() + field.fData.size();
+	return kFieldHeaderSize + field.fName.size() + field.fDataSize;
 }
 
 
@@ -208,15 +208,19 @@ status_t BMessage::_CheckFieldHeader(const char* header, Field* field, uint64* d
 }
 
 
-// Checks the items of a variable-size field and, when keep is set, notes
-// where each begins.
+// Checks the items of a variable-size field and, when keep is set, copies
+// them into the field's blocks. A fixed-size field's data is kept as it is.
 status_t BMessage::_TakeItems(Field* field, const char* data, uint64 dataSize, int32 depth,
 	bool keep)
 {
-	if (field->fFixedSize)
+	field->fDataSize = dataSize;
+	if (field->fFixedSize) {
+		if (keep && field->fData.data() != data)
+			field->fData.assign(data, data + dataSize);
 		return B_OK;
+	}
 	if (keep)
-		field->fOffsets.reserve(field->fCount);
+		field->fItems.reserve(field->fCount);
 	uint64 position = 0;
 	for (uint32 i = 0; i < field->fCount; i++) {
 		if (dataSize - position < sizeof(uint32))
@@ -228,7 +232,7 @@ status_t BMessage::_TakeItems(Field* field, const char* data, uint64 dataSize, i
 		if (!_IsValidItem(field->fType, data + position, length, depth))
 			return B_BAD_DATA;
 		if (keep)
-			field->fOffsets.push_back(position);
+			field->fItems.push_back(field->fWriter.Write(data + position, length));
 		position += length;
 	}
 	return position == dataSize ? B_OK : B_BAD_DATA;
@@ -279,7 +283,6 @@ status_t BMessage::_Parse(const char* buffer, size_t size, int32 depth, uint32* 
 
 		if (fields != NULL) {
 			field.fName.assign(name);
-			field.fData.assign(data, data + dataSize);
 			fields->push_back(std::move(field));
 		}
 	}
@@ -299,7 +302,7 @@ void BMessage::_WriteFieldHeader(char* out, const Field& field)
 	put32(out + 4, field.fFixedSize ? kFixedSizeFlag : 0);
 	put32(out + 8, field.fCount);
 	put32(out + 12, field.fFixedSize ? field.fItemSize : 0);
-	put64(out + 16, field.fData.size());
+	put64(out + 16, field.fDataSize);
 	put32(out + 24, uint32(field.fName.size()));
 	memcpy(out + kFieldHeaderSize, field.fName.data(), field.fName.size());
 }
@@ -323,11 +326,26 @@ status_t BMessage::Flatten(char* buffer, ssize_t size) const
 	for (const Field& field : fFields) {
 		_WriteFieldHeader(out, field);
 		out += kFieldHeaderSize + field.fName.size();
-		if (!field.fData.empty())
+		if (!field.fFixedSize)
+			_WriteItems(field, 0, out);
+		else if (!field.fData.empty())
 			memcpy(out, field.fData.data(), field.fData.size());
-		out += field.fData.size();
+		out += field.fDataSize;
 	}
 	return B_OK;
+}
+
+
+// Items from first on, each its length and its bytes.
+void BMessage::_WriteItems(const Field& field, uint32 first, char* out)
+{
+	for (size_t i = first; i < field.fItems.size(); i++) {
+		const BPrivate::SharedBytes& item = field.fItems[i];
+		put32(out, uint32(item.Length()));
+		if (item.Length() > 0)
+			memcpy(out + sizeof(uint32), item.Data(), item.Length());
+		out += sizeof(uint32) + item.Length();
+	}
 }
 
 
@@ -358,6 +376,22 @@ status_t BMessage::_Write(BDataIO* stream) const
 		size_t at = staging.size();
 		staging.resize(at + headerSize);
 		_WriteFieldHeader(staging.data() + at, field);
+		if (!field.fFixedSize) {
+			// Through the staging buffer, written out whenever it is full.
+			for (const BPrivate::SharedBytes& item : field.fItems) {
+				char length[sizeof(uint32)];
+				put32(length, uint32(item.Length()));
+				staging.insert(staging.end(), length, length + sizeof(length));
+				staging.insert(staging.end(), item.Data(), item.Data() + item.Length());
+				if (staging.size() >= kDirectWrite) {
+					status_t status = stream->WriteExactly(staging.data(), staging.size());
+					if (status != B_OK)
+						return status;
+					staging.clear();
+				}
+			}
+			continue;
+		}
 		if (field.fData.size() < kDirectWrite) {
 			staging.insert(staging.end(), field.fData.begin(), field.fData.end());
 			continue;
@@ -472,6 +506,8 @@ status_t BMessage::_Read(BDataIO* stream, uint32* what, std::vector<Field>* fiel
 		status = _TakeItems(&field, field.fData.data(), dataSize, 2, true);
 		if (status != B_OK)
 			return status;
+		if (!field.fFixedSize)
+			std::vector<char>().swap(field.fData);
 
 		*flattenedSize += _FieldSize(field);
 		fields->push_back(std::move(field));
@@ -493,13 +529,14 @@ status_t BMessage::FlattenAppendedItems(BPositionIO* stream, off_t start,
 	if (firstNew < 1 || uint32(firstNew) > last.fCount)
 		return B_BAD_VALUE;
 
-	uint64 oldDataSize;
+	// Counted back from the end: the new items are few, the old ones many.
+	uint64 oldDataSize = last.fDataSize;
 	if (last.fFixedSize)
 		oldDataSize = uint64(firstNew) * last.fItemSize;
-	else if (uint32(firstNew) < last.fCount)
-		oldDataSize = last.fOffsets[firstNew] - sizeof(uint32);
-	else
-		oldDataSize = last.fData.size();
+	else {
+		for (size_t i = firstNew; i < last.fItems.size(); i++)
+			oldDataSize -= sizeof(uint32) + last.fItems[i].Length();
+	}
 	off_t fieldStart = start + off_t(fFlattenedSize - _FieldSize(last));
 
 	// The bytes there must be this message as it was.
@@ -526,9 +563,17 @@ status_t BMessage::FlattenAppendedItems(BPositionIO* stream, off_t start,
 		return B_OK;
 
 	off_t dataStart = fieldStart + off_t(expected.size());
-	size_t newBytes = last.fData.size() - oldDataSize;
-	ssize_t written = stream->WriteAt(dataStart + off_t(oldDataSize),
-		last.fData.data() + oldDataSize, newBytes);
+	size_t newBytes = last.fDataSize - oldDataSize;
+	std::vector<char> items;
+	const char* newData;
+	if (last.fFixedSize)
+		newData = last.fData.data() + oldDataSize;
+	else {
+		items.resize(newBytes);
+		_WriteItems(last, uint32(firstNew), items.data());
+		newData = items.data();
+	}
+	ssize_t written = stream->WriteAt(dataStart + off_t(oldDataSize), newData, newBytes);
 	if (written < 0)
 		return status_t(written);
 	if (size_t(written) != newBytes)
