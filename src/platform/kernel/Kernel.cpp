@@ -163,6 +163,7 @@ Kernel::AddThread(std::shared_ptr<ThreadRecord> record)
 	thread_id id = TakeFreeID(fThreads, &fNextThread);
 	record->fID = id;
 	fThreads[id] = std::move(record);
+	_StartWaker();
 	return id;
 }
 
@@ -327,18 +328,27 @@ Kernel::Notify(ThreadRecord* target)
 {
 	target->UpdateRequested();
 	target->fCondition.notify_all();
-	if (!fWakerRunning) {
-		// Without room for one more thread (memory has run out) the request
-		// still takes effect at the target's next safe point; only a target
-		// blocked in a system call is not woken, until a later request
-		// starts the waker.
-		try {
-			std::thread(&Kernel::_WakerLoop, this).detach();
-			fWakerRunning = true;
-		} catch (const std::system_error&) {
-		}
-	}
+	_StartWaker();
 	fWakerCondition.notify_all();
+}
+
+
+// Started with the first thread it may have to wake, while there is room
+// for it: a thread that runs out of memory leaves none for a thread stack,
+// and a request must still reach a target blocked in a system call then.
+// Without room even for the waker the request still takes effect at the
+// target's next safe point; only a target blocked in a system call is not
+// woken, until a later request starts the waker.
+void
+Kernel::_StartWaker()
+{
+	if (fWakerRunning)
+		return;
+	try {
+		std::thread(&Kernel::_WakerLoop, this).detach();
+		fWakerRunning = true;
+	} catch (const std::system_error&) {
+	}
 }
 
 

@@ -137,6 +137,8 @@ public:
 
 private:
 							Kernel();
+			// Call with fLock held.
+			void		_StartWaker();
 			void		_WakerLoop();
 			bool		_NeedsSignal(const ThreadRecord& record) const;
 
