@@ -76,7 +76,7 @@ BRow* MakePlainRow(int32 i)
 	EntryRow* entry = MakeEntry(i);
 	BRow* row = new BRow(entry->Height());
 	for (int32 field = 0; field < EntryRow::kFieldCount; field++)
-		row->SetField(new BStringField(entry->Text(field)), field);
+		row->SetField(new BStringField(entry->Text(field).c_str()), field);
 	delete entry;
 	return row;
 }
@@ -204,12 +204,14 @@ void BM_FilterMillionRowsInPlace(benchmark::State& state)
 				&& (row->Severity() < 0 || row->Severity() > criteria.leastSeverity)) {
 				continue;
 			}
-			const char* originText = row->Text(3);
-			if (!EntryFilter::Contains(originText, strlen(originText), origin))
+			std::string originText = row->Text(3);
+			if (!EntryFilter::Contains(originText.c_str(), originText.size(), origin))
 				continue;
 			bool found = text.empty();
-			for (int32 field = 0; !found && field < EntryRow::kFieldCount; field++)
-				found = EntryFilter::Contains(row->Text(field), strlen(row->Text(field)), text);
+			for (int32 field = 0; !found && field < EntryRow::kFieldCount; field++) {
+				std::string fieldText = row->Text(field);
+				found = EntryFilter::Contains(fieldText.c_str(), fieldText.size(), text);
+			}
 			matches += found;
 		}
 		benchmark::DoNotOptimize(matches);

@@ -112,6 +112,7 @@ app::app(unsigned short port)
 	char stringsPath[B_PATH_NAME_LENGTH];
 	SettingsPath("Vesperin.strings", stringsPath, sizeof(stringsPath));
 	fStrings = new StringsFile(stringsPath);
+	fFieldNames = new FieldNames(fStrings);
 
 	// Before the main window, which takes its labels in this language.
 	_ReadLanguage();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <app/Application.h>
+#include <app/MessageBlocks.h>
 #include <app/Messenger.h>
 #include <core/Commands.h>
 #include <core/FolderLock.h>
@@ -28,7 +29,9 @@ class IconBar;
 class EntryRow;
 class LoadedRows;
 class LogConfigView;
+class EntryRow;
 class FieldNames;
+struct DatagramFields;
 class StringsFile;
 class mainWindow;
 
@@ -77,6 +80,10 @@ public:
 			void			AddLine(const char* timestamp, int facility, int severity,
 								const char* origin, const char* process, const char* message,
 								const char* head);
+			// The row of a datagram text cut into fields, made with a copy of
+			// the text that it shares. Answers the copy, for the document to
+			// keep as well (SaveEntry); none when no row was made.
+			BPrivate::SharedBytes AddLine(const char* text, const DatagramFields& fields);
 			void			ClearBuffer();
 			// Windows that follow the entry list; call these with the main
 			// window locked. A watcher is sent kMsgEntryListChanged after rows
@@ -91,6 +98,9 @@ public:
 
 	// Log document and log files.
 			void			SaveEntry(const char* text);
+			// The same, keeping shown (what AddLine answered) rather than a
+			// copy when those are text's bytes.
+			void			SaveEntry(const char* text, const BPrivate::SharedBytes& shown);
 			// Around the rows and entries of a batch of datagrams (or of
 			// loaded items): both window locks are taken once, in the lock
 			// order, and held; the scroll preference is read once; a flush
@@ -147,6 +157,10 @@ private:
 			void			_GiveIconBarTips();
 			void			_SetCurrentFileText(const char* path);
 			void			_RemoveAllRows();
+			// Adds row (made under the main window's lock, which is held);
+			// false when it could not be made or added.
+			bool			_AddRow(EntryRow* row, bool scroll);
+			bool			_ScrollsToNewRows();
 			void			_NotifyEntryListWatchers();
 			void			_ShowFindWindow();
 			void			_ShowEntryWindow();
@@ -161,9 +175,12 @@ private:
 			void			_SyncLogFile(const char* path, bool now);
 			// The size-limit policies of SaveEntry.
 			bool			_LimitExceeded();
-			void			_OverwriteOldest(const char* text);
-			void			_StartOver(const char* text, bool nextNumber);
-			status_t		_AppendEntry(const char* text);
+			// With shown the entry keeps those bytes (text's) instead of a copy.
+			void			_OverwriteOldest(const char* text,
+								const BPrivate::SharedBytes* shown);
+			void			_StartOver(const char* text, const BPrivate::SharedBytes* shown,
+								bool nextNumber);
+			status_t		_AppendEntry(const char* text, const BPrivate::SharedBytes* shown);
 			void			_RecordLoadedAsFlushed(const char* path, off_t fileSize);
 			void			_AddLoadedRows(LoadedRows* rows);
 			size_t			_AppendRows(const std::vector<EntryRow*>& rows);
@@ -179,8 +196,9 @@ private:
 			BubbleHelper*	fBubbleHelper;		// owned
 			BString			fSettingsFolder;
 			StringsFile*	fStrings;			// owned
-			// The rows' names, made with the first row; under the main window's lock.
-			FieldNames*		fFieldNames;		// owned
+			FieldNames*		fFieldNames;		// owned, the rows' names
+			// Where the rows' texts are written; under the main window's lock.
+			BPrivate::BlockWriter fRowTexts;
 			mainWindow*		fMainWindow;		// quits itself
 			ConfigWindow*	fConfigWindow;		// quits itself
 			AppConfigView*	fAppConfigView;		// owned by fConfigWindow

@@ -15,6 +15,7 @@
 #include <logstore/FieldNames.h>
 #include <logstore/RowMaking.h>
 #include <prefs/AppConfigView.h>
+#include <syslog/DatagramFields.h>
 
 #include <cstring>
 #include <new>
@@ -37,9 +38,7 @@ app::AddLine(const char* timestamp, int facility, int severity, const char* orig
 {
 	if (fOutOfMemory)
 		return;
-	// In a batch the preferences window stays locked: its value cannot change.
-	bool scroll = _InBatch() ? fBatchScroll : _ScrollPreference();
-
+	bool scroll = _ScrollsToNewRows();
 	if (!LockMainWindow())
 		return;
 	if (fEntryList == NULL) {
@@ -47,22 +46,72 @@ app::AddLine(const char* timestamp, int facility, int severity, const char* orig
 		return;
 	}
 
-	// A row that cannot be made for want of memory is the last one tried:
-	// the program goes on with what it holds.
 	EntryRow* row = NULL;
 	try {
-		if (fFieldNames == NULL)
-			fFieldNames = new FieldNames(fStrings);
 		row = MakeEntryRow(fFieldNames, timestamp, facility, severity, origin, process,
 			message, head);
-		fEntryList->AddRow(row, static_cast<BRow*>(NULL));
+	} catch (const std::bad_alloc&) {
+	}
+	bool added = _AddRow(row, scroll);
+	UnlockMainWindow();
+	if (!added)
+		_OutOfMemory();
+}
+
+
+BPrivate::SharedBytes
+app::AddLine(const char* text, const DatagramFields& fields)
+{
+	BPrivate::SharedBytes bytes;
+	if (fOutOfMemory)
+		return bytes;
+	bool scroll = _ScrollsToNewRows();
+	if (!LockMainWindow())
+		return bytes;
+	if (fEntryList == NULL) {
+		UnlockMainWindow();
+		return bytes;
+	}
+
+	EntryRow* row = NULL;
+	try {
+		bytes = fRowTexts.Write(text, static_cast<uint32>(strlen(text)));
+		NameTable* names = fFieldNames->Table();
+		names->Learn(fields.facility, fields.severity);
+		row = new EntryRow(bytes, fields, names);
+	} catch (const std::bad_alloc&) {
+	}
+	bool added = _AddRow(row, scroll);
+	UnlockMainWindow();
+	if (added)
+		return bytes;
+	_OutOfMemory();
+	return BPrivate::SharedBytes();
+}
+
+
+// In a batch the preferences window stays locked: its value cannot change.
+bool
+app::_ScrollsToNewRows()
+{
+	return _InBatch() ? fBatchScroll : _ScrollPreference();
+}
+
+
+// A row that cannot be made or added for want of memory is the last one
+// tried: the program goes on with what it holds.
+// Call with the main window locked.
+bool
+app::_AddRow(EntryRow* row, bool scroll)
+{
+	try {
+		if (row != NULL)
+			fEntryList->AddRow(row, static_cast<BRow*>(NULL));
 	} catch (const std::bad_alloc&) {
 	}
 	if (row == NULL || row->List() == NULL) {
 		delete row;
-		UnlockMainWindow();
-		_OutOfMemory();
-		return;
+		return false;
 	}
 	if (scroll)
 		fEntryList->ScrollTo(row);
@@ -71,8 +120,7 @@ app::AddLine(const char* timestamp, int facility, int severity, const char* orig
 	if (fEntryList->SortingEnabled() && fEntryList->IndexOf(row) != fEntryList->CountRows() - 1)
 		fEntryListGeneration++;
 	_NotifyEntryListWatchers();
-
-	UnlockMainWindow();
+	return true;
 }
 
 

@@ -10,8 +10,8 @@ namespace {
 const int32 kNameLength = 127;
 
 
-const char*
-ShortName(ZString& name)
+ZString
+ShortName(ZString name)
 {
 	if (name.Length() > kNameLength) {
 		int32 length = kNameLength;
@@ -19,10 +19,72 @@ ShortName(ZString& name)
 			length--;
 		name.Truncate(length);
 	}
-	return name.String();
+	return name;
 }
 
 }	// namespace
+
+
+NameTable::NameTable(const StringsFile* strings)
+	:
+	fStrings(strings)
+{
+	for (int32 i = 0; i < kFacilities; i++)
+		fFacilities[i] = ShortName(strings->FacilityName(i));
+	for (int32 i = 0; i < kSeverities; i++)
+		fSeverities[i] = ShortName(strings->SeverityName(i));
+}
+
+
+const char*
+NameTable::Facility(int32 facility) const
+{
+	if (facility >= 0 && facility < kFacilities)
+		return fFacilities[facility].String();
+	return _Other(true, facility);
+}
+
+
+const char*
+NameTable::Severity(int32 severity) const
+{
+	if (severity >= 0 && severity < kSeverities)
+		return fSeverities[severity].String();
+	return _Other(false, severity);
+}
+
+
+void
+NameTable::Learn(int32 facility, int32 severity)
+{
+	_Learn(true, facility);
+	_Learn(false, severity);
+}
+
+
+void
+NameTable::_Learn(bool facility, int32 number)
+{
+	if (facility ? number >= 0 && number < kFacilities : number >= 0 && number < kSeverities)
+		return;
+	std::lock_guard<std::mutex> guard(fOthersLock);
+	std::map<int32, ZString>& others = facility ? fOtherFacilities : fOtherSeverities;
+	if (others.find(number) == others.end()) {
+		others[number] = ShortName(facility ? fStrings->FacilityName(number)
+			: fStrings->SeverityName(number));
+	}
+}
+
+
+// Map nodes never move, so the name stays where it is.
+const char*
+NameTable::_Other(bool facility, int32 number) const
+{
+	std::lock_guard<std::mutex> guard(fOthersLock);
+	const std::map<int32, ZString>& others = facility ? fOtherFacilities : fOtherSeverities;
+	auto found = others.find(number);
+	return found != others.end() ? found->second.String() : "";
+}
 
 
 FieldNames::FieldNames(const StringsFile* strings)
@@ -30,49 +92,35 @@ FieldNames::FieldNames(const StringsFile* strings)
 	fStrings(strings),
 	fLanguageChanges(strings->LanguageChanges())
 {
-	_Forget();
+	fTables.push_back(std::make_unique<NameTable>(strings));
+}
+
+
+NameTable*
+FieldNames::Table()
+{
+	std::lock_guard<std::mutex> guard(fLock);
+	if (fStrings->LanguageChanges() != fLanguageChanges) {
+		fLanguageChanges = fStrings->LanguageChanges();
+		fTables.push_back(std::make_unique<NameTable>(fStrings));
+	}
+	return fTables.back().get();
 }
 
 
 const char*
 FieldNames::Facility(int32 facility)
 {
-	return _Name(facility, kFacilities, fFacilities, fFacilityKnown, &StringsFile::FacilityName);
+	NameTable* table = Table();
+	table->Learn(facility, 0);
+	return table->Facility(facility);
 }
 
 
 const char*
 FieldNames::Severity(int32 severity)
 {
-	return _Name(severity, kSeverities, fSeverities, fSeverityKnown, &StringsFile::SeverityName);
-}
-
-
-const char*
-FieldNames::_Name(int32 number, int32 count, ZString* names, bool* known,
-	ZString (StringsFile::*lookUp)(int32) const)
-{
-	if (fStrings->LanguageChanges() != fLanguageChanges)
-		_Forget();
-	if (number < 0 || number >= count) {
-		fOther = (fStrings->*lookUp)(number);
-		return ShortName(fOther);
-	}
-	if (!known[number]) {
-		names[number] = (fStrings->*lookUp)(number);
-		ShortName(names[number]);
-		known[number] = true;
-	}
-	return names[number].String();
-}
-
-
-void
-FieldNames::_Forget()
-{
-	fLanguageChanges = fStrings->LanguageChanges();
-	for (bool& known : fFacilityKnown)
-		known = false;
-	for (bool& known : fSeverityKnown)
-		known = false;
+	NameTable* table = Table();
+	table->Learn(0, severity);
+	return table->Severity(severity);
 }

@@ -3,7 +3,6 @@
 #include <app/Message.h>
 #include <columnlistview/SmallBlocks.h>
 #include <logstore/EntryRow.h>
-#include <logstore/FieldNames.h>
 #include <logstore/RowMaking.h>
 #include <support/TypeConstants.h>
 
@@ -20,11 +19,11 @@ const int32 kMostWorkers = 8;
 }	// namespace
 
 
-LoadedRows::LoadedRows(const BMessage& items, const char* field, const StringsFile* strings)
+LoadedRows::LoadedRows(const BMessage& items, const char* field, NameTable* names)
 	:
 	fItems(items),
 	fField(field),
-	fStrings(strings),
+	fNames(names),
 	fCount(0),
 	fRunCount(0),
 	fNextToMake(0),
@@ -116,14 +115,12 @@ LoadedRows::_Make(int32 index)
 	bool complete = false;
 	bool outOfMemory = false;
 	try {
-		FieldNames names(fStrings);
 		run.rows.reserve(end - first);
+		BPrivate::SharedBytes item;
 		for (int32 i = first; i < end; i++) {
-			const void* data;
-			ssize_t size;
-			if (fItems.FindData(fField, B_RAW_TYPE, i, &data, &size) != B_OK)
+			if (fItems.FindSharedData(fField, B_RAW_TYPE, i, &item) != B_OK)
 				break;
-			run.rows.push_back(MakeEntryRow(&names, static_cast<const char*>(data), size));
+			run.rows.push_back(MakeEntryRow(fNames, item));
 		}
 		complete = static_cast<int32>(run.rows.size()) == end - first;
 	} catch (const std::bad_alloc&) {

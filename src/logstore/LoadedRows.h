@@ -12,7 +12,7 @@
 
 class BMessage;
 class EntryRow;
-class StringsFile;
+class NameTable;
 
 // The entry list's rows of a loaded log's items, made on several threads
 // at once and handed over in the items' order, a run of a few thousand at
@@ -23,9 +23,10 @@ class LoadedRows {
 public:
 	static	const int32		kRunRows = 4096;
 
-							// The raw items of field in items.
+							// The raw items of field in items, named through
+							// names.
 							LoadedRows(const BMessage& items, const char* field,
-								const StringsFile* strings);
+								NameTable* names);
 							// Deletes the rows not taken.
 							~LoadedRows();
 
@@ -52,7 +53,7 @@ private:
 
 			const BMessage&	fItems;
 			const char*		fField;
-			const StringsFile* fStrings;
+			NameTable*		fNames;
 			int32			fCount;
 			std::unique_ptr<Run[]> fRuns;
 			int32			fRunCount;

@@ -62,6 +62,13 @@ LimitInBytes(const char* text)
 void
 app::SaveEntry(const char* text)
 {
+	SaveEntry(text, BPrivate::SharedBytes());
+}
+
+
+void
+app::SaveEntry(const char* text, const BPrivate::SharedBytes& shown)
+{
 	// Without the preferences window (it is gone while the program ends)
 	// neither the document nor the size limit may be touched. A batch of
 	// the listener holds it already, which spares every datagram the trip
@@ -83,20 +90,23 @@ app::SaveEntry(const char* text)
 		UnlockMainWindow();
 	}
 
+	// The row's bytes are kept when they are the text: one copy for both.
+	const BPrivate::SharedBytes* bytes = shown.Holds(text, strlen(text)) ? &shown : NULL;
+
 	bool policyApplied = false;
 	if (_LimitExceeded()) {
 		policyApplied = true;
 		if (_PageValueIsOn(fLogConfigView, "logCV_oldentriesfirstRB"))
-			_OverwriteOldest(text);
+			_OverwriteOldest(text, bytes);
 		else if (_PageValueIsOn(fLogConfigView, "logCV_createnewfileRB"))
-			_StartOver(text, true);
+			_StartOver(text, bytes, true);
 		else if (_PageValueIsOn(fLogConfigView, "logCV_overwritelogfileRB"))
-			_StartOver(text, false);
+			_StartOver(text, bytes, false);
 		else
 			policyApplied = false;
 	}
 
-	if (!policyApplied && _AppendEntry(text) == B_OK) {
+	if (!policyApplied && _AppendEntry(text, bytes) == B_OK) {
 		fStoredEntries++;
 		if (fStoredEntries % kFlushInterval == 0) {
 			if (_InBatch())
@@ -185,12 +195,12 @@ app::_LimitExceeded()
 // the datagram.
 // Call with the preferences window locked.
 void
-app::_OverwriteOldest(const char* text)
+app::_OverwriteOldest(const char* text, const BPrivate::SharedBytes* shown)
 {
 	int32 count = _CountEntries();
 	if (!fRingSizeTaken) {
 		if (count == 0) {
-			_AppendEntry(text);
+			_AppendEntry(text, shown);
 			return;
 		}
 		fRingSize = count;
@@ -204,11 +214,12 @@ app::_OverwriteOldest(const char* text)
 	int32 index = static_cast<int32>(fRingPosition % fRingSize);
 	fRingPosition++;
 	if (index >= count) {
-		_AppendEntry(text);
+		_AppendEntry(text, shown);
 		return;
 	}
-	status_t status = fLogDocument->ReplaceData(kEntryField, B_RAW_TYPE, index, text,
-		strlen(text));
+	status_t status = shown != NULL
+		? fLogDocument->ReplaceSharedData(kEntryField, B_RAW_TYPE, index, *shown)
+		: fLogDocument->ReplaceData(kEntryField, B_RAW_TYPE, index, text, strlen(text));
 	if (status == B_NO_MEMORY)
 		_OutOfMemory();
 	// An entry already written has changed: the next flush writes it all.
@@ -224,9 +235,9 @@ app::_OverwriteOldest(const char* text)
 // is not on disk; a later datagram or flush tries again.
 // Call with the preferences window locked.
 void
-app::_StartOver(const char* text, bool nextNumber)
+app::_StartOver(const char* text, const BPrivate::SharedBytes* shown, bool nextNumber)
 {
-	_AppendEntry(text);
+	_AppendEntry(text, shown);
 	if (_Flush() != B_OK)
 		return;
 
@@ -245,9 +256,11 @@ app::_StartOver(const char* text, bool nextNumber)
 
 // Call with the preferences window locked.
 status_t
-app::_AppendEntry(const char* text)
+app::_AppendEntry(const char* text, const BPrivate::SharedBytes* shown)
 {
-	status_t status = fLogDocument->AddData(kEntryField, B_RAW_TYPE, text, strlen(text), false);
+	status_t status = shown != NULL
+		? fLogDocument->AddSharedData(kEntryField, B_RAW_TYPE, *shown)
+		: fLogDocument->AddData(kEntryField, B_RAW_TYPE, text, strlen(text), false);
 	if (status == B_NO_MEMORY)
 		_OutOfMemory();
 	return status;

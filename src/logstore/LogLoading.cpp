@@ -28,6 +28,7 @@
 #include <support/String.h>
 #include <support/TypeConstants.h>
 #include <logstore/EntryRow.h>
+#include <logstore/FieldNames.h>
 #include <logstore/LoadedRows.h>
 
 
@@ -166,7 +167,7 @@ app::LoadFile(BEntry* entry)
 	std::unique_ptr<LoadedRows> rows;
 	if (damage == NULL) {
 		try {
-			rows.reset(new LoadedRows(loaded, kEntryField, fStrings));
+			rows.reset(new LoadedRows(loaded, kEntryField, fFieldNames->Table()));
 		} catch (const std::bad_alloc&) {
 			_OutOfMemory();
 		}

@@ -31,15 +31,15 @@ MakeEntryRow(FieldNames* names, const char* timestamp, int facility, int severit
 
 
 EntryRow*
-MakeEntryRow(FieldNames* names, const char* text, size_t length)
+MakeEntryRow(NameTable* names, const BPrivate::SharedBytes& text)
 {
 	char copy[kReceiveBufferSize];
-	length = std::min(strnlen(text, length), kDatagramTextSize);
-	memcpy(copy, text, length);
+	size_t length = std::min(strnlen(text.Data(), text.Length()), kDatagramTextSize);
+	memcpy(copy, text.Data(), length);
 	copy[length] = '\0';
 	// Large, but on the stack: nothing is allocated but the row.
 	DatagramFields fields;
 	CutDatagram(copy, &fields);
-	return MakeEntryRow(names, fields.timestamp, fields.facility, fields.severity,
-		fields.origin, fields.process, fields.message, fields.head);
+	names->Learn(fields.facility, fields.severity);
+	return new EntryRow(text, fields, names);
 }

@@ -87,9 +87,11 @@ CutDatagram(const char* source, DatagramFields* fields)
 
 	size_t m = text.TimestampIndex();
 	CutTimestamp(text, m, fields->timestamp);
+	fields->timestampAt = m;
 
 	// The origin runs from behind the timestamp's blank to the next blank.
 	size_t k = m + 16;
+	fields->originAt = std::min(k, length);
 	if (k < length) {
 		const void* blank = memchr(source + k, ' ', length - k);
 		size_t end = blank != NULL ? static_cast<const char*>(blank) - source : length;
@@ -102,6 +104,7 @@ CutDatagram(const char* source, DatagramFields* fields)
 	// it (usually ':' or '[') belongs to no field.
 	size_t j = k + 1;
 	size_t processStart = j;
+	fields->processAt = std::min(processStart, length);
 	while (j < length && j - processStart < DatagramFields::kProcessLength
 		&& IsLetterOrDigit(source[j])) {
 		j++;
@@ -118,6 +121,7 @@ CutDatagram(const char* source, DatagramFields* fields)
 			messageStart++;
 		}
 	}
+	fields->messageAt = std::min(messageStart, length);
 	CopyRange(fields->message, text, messageStart, length);
 	CopyRange(fields->head, text, 0, std::min(messageStart, length));
 }

@@ -17,6 +17,14 @@ struct DatagramFields {
 	// What the text holds before the message: head and message together
 	// are the text.
 	char	head[kDatagramTextSize + 1];
+	// Where in the text the origin, the process and the message begin (at
+	// most at its end), and the timestamp's month (which may lie behind
+	// it). Origin, process, message and head are those pieces of the text
+	// as they stand; the timestamp lacks a day's filler blank.
+	size_t	timestampAt;
+	size_t	originAt;
+	size_t	processAt;
+	size_t	messageAt;
 };
 
 // Cuts text at the fixed positions of the normalized header form; never

@@ -222,8 +222,8 @@ void
 HandleDatagram(char* text, const struct sockaddr* sender)
 {
 	CheckDatagram(text, HeaderSource(sender));
-	AddDatagram(text);
-	static_cast<app*>(be_app)->SaveEntry(text);
+	BPrivate::SharedBytes shown = AddDatagram(text);
+	static_cast<app*>(be_app)->SaveEntry(text, shown);
 }
 
 
@@ -236,8 +236,8 @@ HandleDatagrams(char* const texts[], const struct sockaddr* const senders[], int
 	app* application = static_cast<app*>(be_app);
 	application->BeginBatch();
 	for (int32 i = 0; i < count; i++) {
-		AddDatagram(texts[i]);
-		application->SaveEntry(texts[i]);
+		BPrivate::SharedBytes shown = AddDatagram(texts[i]);
+		application->SaveEntry(texts[i], shown);
 	}
 	application->EndBatch();
 }

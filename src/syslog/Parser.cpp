@@ -4,12 +4,11 @@
 #include <syslog/DatagramFields.h>
 
 
-void
+BPrivate::SharedBytes
 AddDatagram(char* text)
 {
-	// On the stack: nothing is allocated per datagram.
+	// On the stack: nothing is allocated per datagram but the row and its text.
 	DatagramFields fields;
 	CutDatagram(text, &fields);
-	static_cast<app*>(be_app)->AddLine(fields.timestamp, fields.facility, fields.severity,
-		fields.origin, fields.process, fields.message, fields.head);
+	return static_cast<app*>(be_app)->AddLine(text, fields);
 }

@@ -28,16 +28,19 @@ EntryIndex::~EntryIndex()
 void
 EntryIndex::Add(const EntryRow* row)
 {
+	BRow::TextScratch scratch[EntryRow::kFieldCount];
+	const char* fieldTexts[EntryRow::kFieldCount];
 	size_t lengths[EntryRow::kFieldCount];
 	size_t length = 0;
 	for (int32 field = 0; field < EntryRow::kFieldCount; field++) {
-		lengths[field] = strlen(row->Text(field)) + 1;
+		fieldTexts[field] = row->Text(field, &scratch[field]);
+		lengths[field] = strlen(fieldTexts[field]) + 1;
 		length += lengths[field];
 	}
 	char* texts = _Room(length);
 	char* at = texts;
 	for (int32 field = 0; field < EntryRow::kFieldCount; field++) {
-		memcpy(at, row->Text(field), lengths[field]);
+		memcpy(at, fieldTexts[field], lengths[field]);
 		at += lengths[field];
 	}
 	fEntries.push_back({ texts, static_cast<uint32>(length), row->Severity(), row });

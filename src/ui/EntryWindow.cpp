@@ -57,7 +57,7 @@ EntryWindow::EntryWindow(const EntryRow* row, const StringsFile* strings, const 
 		return strings != NULL ? BString(strings->GetString(language, key)) : BString();
 	};
 	BString title = text("EW_WindowTitle");
-	title << " \xe2\x80\x93 " << row->Text(0) << " " << row->Text(3);
+	title << " \xe2\x80\x93 " << row->Text(0).c_str() << " " << row->Text(3).c_str();
 	SetTitle(title.String());
 
 	BView* background = new BView(Bounds(), "entryW_mainV", B_FOLLOW_ALL_SIDES, B_WILL_DRAW);
@@ -88,8 +88,9 @@ EntryWindow::EntryWindow(const EntryRow* row, const StringsFile* strings, const 
 		label->SetFont(&bold);
 		background->AddChild(label);
 
-		std::string shown = row->Text(field);
-		BPrivate::MakeVisibleText(row->Text(field), &shown);
+		std::string text = row->Text(field);
+		std::string shown = text;
+		BPrivate::MakeVisibleText(text.c_str(), &shown);
 		BStringView* value = new BStringView(BRect(valueLeft, top, right, top + lineHeight),
 			name.String(), shown.c_str(), B_FOLLOW_LEFT_RIGHT | B_FOLLOW_TOP);
 		if (field == kSeverityField)

@@ -5,9 +5,11 @@
 
 #include <columnlistview/ColumnListView.h>
 #include <interface/Control.h>
+#include <logstore/EntryRow.h>
 #include <prefs/AppConfigView.h>
 #include <prefs/ConfigWindow.h>
 #include <support/DataIO.h>
+#include <syslog/DatagramFields.h>
 #include <ui/mainWindow.h>
 
 #include <gtest/gtest.h>
@@ -149,6 +151,73 @@ TEST_F(EntryListFeedTest, RowsCarryTheFieldsAndTheLookedUpNames)
 		EXPECT_EQ(rows[i].process, "su");
 		EXPECT_EQ(rows[i].message, "'su root' failed");
 	}
+}
+
+
+// A row that shares its text's bytes shows, copies and stores just
+// what one made of copies of its fields does; texts whose fields are not
+// all pieces of them (a timestamp put together anew) keep copies.
+TEST_F(EntryListFeedTest, ARowSharingItsTextReadsAsOneMadeOfCopies)
+{
+	const std::string kLongest = "<13>Oct 11 22:14:15 host tag: "
+		+ std::string(kDatagramTextSize - 30, 'm');
+	const char* kTexts[] = {
+		"<34>Oct 11 22:14:15 mymachine su: 'su root' failed for lonvick on /dev/pts/8",
+		"<13>Feb  5 09:03:07 host cron[4021]: (root) CMD (run-parts /etc/cron.hourly)",
+		"<30>Oct 11 22:14:15 gateway su:",
+		"<30>Oct 11 22:14:15 gateway",
+		"<13>Oct 11 22:14",
+		"<13>Oct 11 22-14-15 host odd: separators of its own",
+		"<13>Feb  5",
+		"a datagram without any header",
+		"",
+		"<99999>Oct 11 22:14:15 host far: a facility past every table",
+		"<-13>Oct 11 22:14:15 host below: a priority below zero",
+		"<13>Oct 11 22:14:15 host caf\xc3\xa9: a character of two bytes ends the process",
+		kLongest.c_str(),
+	};
+
+	app* application = StartWithStrings(kStrings);
+	ASSERT_NE(application, nullptr);
+	for (const char* text : kTexts) {
+		DatagramFields fields;
+		CutDatagram(text, &fields);
+		BPrivate::SharedBytes shown = application->AddLine(text, fields);
+		EXPECT_EQ(std::string(shown.Data(), shown.Length()), text);
+		application->AddLine(fields.timestamp, fields.facility, fields.severity, fields.origin,
+			fields.process, fields.message, fields.head);
+	}
+
+	ASSERT_TRUE(application->LockMainWindow());
+	BColumnListView* list = EntryList(application);
+	ASSERT_EQ(list->CountRows(), int32(2 * std::size(kTexts)));
+	for (size_t i = 0; i < std::size(kTexts); i++) {
+		SCOPED_TRACE(kTexts[i]);
+		EntryRow* shared = static_cast<EntryRow*>(list->RowAt(int32(2 * i)));
+		EntryRow* copied = static_cast<EntryRow*>(list->RowAt(int32(2 * i + 1)));
+		EXPECT_EQ(shared->StoredText(), kTexts[i]);
+		EXPECT_EQ(shared->StoredText(), copied->StoredText());
+		EXPECT_EQ(shared->Severity(), copied->Severity());
+		for (int32 field = 0; field < EntryRow::kFieldCount; field++)
+			EXPECT_EQ(shared->Text(field), copied->Text(field)) << field;
+		BString sharedLine, copiedLine;
+		list->DeselectAll();
+		list->AddToSelection(shared);
+		list->GetSelectionText(&sharedLine);
+		list->DeselectAll();
+		list->AddToSelection(copied);
+		list->GetSelectionText(&copiedLine);
+		EXPECT_STREQ(sharedLine.String(), copiedLine.String());
+	}
+	// The rows' own fields, once asked for, hold the same texts.
+	for (size_t i = 0; i < std::size(kTexts); i++) {
+		SCOPED_TRACE(kTexts[i]);
+		BRow* shared = list->RowAt(int32(2 * i));
+		BRow* copied = list->RowAt(int32(2 * i + 1));
+		for (int32 field = 0; field < EntryRow::kFieldCount; field++)
+			EXPECT_EQ(FieldText(shared, field), FieldText(copied, field)) << field;
+	}
+	application->UnlockMainWindow();
 }
 
 

@@ -3,6 +3,10 @@
 
 #include <logstore/LogStoreReading.h>
 
+#include <columnlistview/ColumnListView.h>
+#include <logstore/EntryRow.h>
+#include <syslog/Parser.h>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -23,6 +27,32 @@ Receive(app* application, const std::string& text)
 {
 	application->AddLine("Oct 11 22:14:15", 3, 6, "gateway", "su", text.c_str());
 	application->SaveEntry(text.c_str());
+}
+
+
+// The same as the listener hands it on now: the row shares the text's
+// bytes, and the entry keeps the row's.
+void
+ReceiveShared(app* application, const std::string& text)
+{
+	std::string buffer = text;
+	BPrivate::SharedBytes shown = AddDatagram(buffer.data());
+	application->SaveEntry(buffer.c_str(), shown);
+}
+
+
+// The rows' texts as stored, in the list's order.
+std::vector<std::string>
+StoredTexts(app* application)
+{
+	std::vector<std::string> texts;
+	if (!application->LockMainWindow())
+		return texts;
+	BColumnListView* list = EntryList(application);
+	for (int32 i = 0; i < list->CountRows(NULL); i++)
+		texts.push_back(static_cast<EntryRow*>(list->RowAt(i, NULL))->StoredText());
+	application->UnlockMainWindow();
+	return texts;
 }
 
 
@@ -179,6 +209,35 @@ TEST_F(SizeLimitTest, OverwriteOldestTurnsARingOfFiveWithoutWriting)
 
 	application->FlushData();
 	EXPECT_EQ(LogFileEntries(LogFile(1)), entries);
+}
+
+
+// A replaced entry's bytes stay with the row that shows them.
+TEST_F(SizeLimitTest, RowsKeepTheirTextsWhileTheRingReplacesTheirEntries)
+{
+	app* application = Start();
+	ASSERT_NE(application, nullptr);
+	std::vector<std::string> received;
+	std::vector<std::string> entries;
+	for (int32 i = 1; i <= 5; i++) {
+		received.push_back(Datagram(i));
+		entries.push_back(received.back());
+		ReceiveShared(application, received.back());
+	}
+	SetSizeLimit(application, true, "0", kOldestFirst);
+
+	for (int32 i = 0; i < 12; i++) {
+		std::string text = Datagram(100 + i) + std::string((12 - i) * 40, 'x');
+		received.push_back(text);
+		ReceiveShared(application, text);
+		entries[i % 5] = text;
+	}
+	EXPECT_EQ(Entries(application), entries);
+	EXPECT_EQ(StoredTexts(application), received);
+
+	application->FlushData();
+	EXPECT_EQ(LogFileEntries(LogFile(1)), entries);
+	EXPECT_EQ(StoredTexts(application), received);
 }
 
 

@@ -97,6 +97,13 @@ SharedBytes::Data() const
 }
 
 
+bool
+SharedBytes::Holds(const char* bytes, size_t length) const
+{
+	return fBlock != NULL && fLength == length && std::equal(bytes, bytes + length, Data());
+}
+
+
 const char*
 SharedBytes::DataIn(const SharedBlock* block, uint32 offset)
 {

@@ -29,6 +29,8 @@ public:
 			bool			IsEmpty() const { return fBlock == NULL; }
 			const char*		Data() const;
 			size_t			Length() const { return fLength; }
+			// Whether these are bytes held that equal length bytes at bytes.
+			bool			Holds(const char* bytes, size_t length) const;
 
 	// For a holder that keeps the parts itself (the block referred to once).
 			SharedBlock*	Block() const { return fBlock; }

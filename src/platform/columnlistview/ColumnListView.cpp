@@ -1061,6 +1061,7 @@ void BColumnListView::GetSelectionText(BString* text) const
 	if (text == NULL)
 		return;
 	std::string lines;
+	BRow::TextScratch scratch;
 	int32 remaining = fSelectedCount;
 	fRows->ForEach(0, [&](BRow* row, int32) {
 		if (!row->fSelected)
@@ -1073,7 +1074,7 @@ void BColumnListView::GetSelectionText(BString* text) const
 				lines += '\t';
 			first = false;
 			// Tabs and line breaks inside a text would break the line's cells.
-			for (const char* c = row->StringAt(column->fFieldID); *c != '\0'; c++)
+			for (const char* c = row->StringAt(column->fFieldID, &scratch); *c != '\0'; c++)
 				lines += *c == '\t' || *c == '\n' || *c == '\r' ? ' ' : *c;
 		}
 		lines += '\n';

@@ -25,6 +25,7 @@ BRow::BRow(float height)
 	fHeight(height > 0 ? height : 0),
 	fFieldCount(0),
 	fTextsKept(false),
+	fOwnTexts(false),
 	fSelected(false)
 {
 }
@@ -36,14 +37,7 @@ BRow::~BRow()
 	// never holds a dangling row.
 	if (BColumnListView* list = List())
 		list->RemoveRow(this);
-	if (fTextsKept) {
-		_FreeKeptTexts();
-		return;
-	}
-	BField** fields = static_cast<BField**>(fData);
-	for (int32 i = 0; i < fFieldCount; i++)
-		delete fields[i];
-	BPrivate::SmallBlocks::Free(fields, fFieldCount * sizeof(BField*));
+	_FreeTexts();
 }
 
 
@@ -119,14 +113,7 @@ void BRow::SetStringFields(const char* const texts[], int32 count)
 		at += length;
 	}
 
-	if (fTextsKept)
-		_FreeKeptTexts();
-	else {
-		BField** fields = static_cast<BField**>(fData);
-		for (int32 i = 0; i < fFieldCount; i++)
-			delete fields[i];
-		BPrivate::SmallBlocks::Free(fields, fFieldCount * sizeof(BField*));
-	}
+	_FreeTexts();
 	fData = kept;
 	fFieldCount = (uint16)count;
 	fTextsKept = true;
@@ -135,10 +122,28 @@ void BRow::SetStringFields(const char* const texts[], int32 count)
 }
 
 
-const char* BRow::StringAt(int32 logicalFieldIndex) const
+void BRow::SetOwnTexts(int32 count)
+{
+	_FreeTexts();
+	fFieldCount = (uint16)std::min(count, kMostFields);
+	fOwnTexts = true;
+	if (BColumnListView* list = List())
+		list->UpdateRow(this);
+}
+
+
+const char* BRow::OwnText(int32, TextScratch*) const
+{
+	return "";
+}
+
+
+const char* BRow::StringAt(int32 logicalFieldIndex, TextScratch* scratch) const
 {
 	if (logicalFieldIndex < 0 || logicalFieldIndex >= fFieldCount)
 		return "";
+	if (fOwnTexts)
+		return OwnText(logicalFieldIndex, scratch);
 	if (fTextsKept)
 		return _KeptText(logicalFieldIndex);
 	const BStringField* field = dynamic_cast<const BStringField*>(
@@ -188,24 +193,45 @@ BField* BRow::_FieldToRead(int32 index, BPrivate::BorrowedStringField* scratch) 
 {
 	if (index < 0 || index >= fFieldCount)
 		return NULL;
-	if (!fTextsKept)
+	if (fOwnTexts)
+		scratch->Show(OwnText(index, scratch->Scratch()));
+	else if (fTextsKept)
+		scratch->Show(_KeptText(index));
+	else
 		return static_cast<BField**>(fData)[index];
-	scratch->Show(_KeptText(index));
 	return scratch;
 }
 
 
 void BRow::_MakeFields()
 {
-	if (!fTextsKept)
+	if (!fTextsKept && !fOwnTexts)
 		return;
 	BField** fields = static_cast<BField**>(
 		BPrivate::SmallBlocks::Allocate(fFieldCount * sizeof(BField*)));
+	TextScratch scratch;
 	for (int32 i = 0; i < fFieldCount; i++)
-		fields[i] = new BStringField(_KeptText(i));
-	_FreeKeptTexts();
+		fields[i] = new BStringField(StringAt(i, &scratch));
+	if (fTextsKept)
+		_FreeKeptTexts();
 	fData = fields;
 	fTextsKept = false;
+	fOwnTexts = false;
+}
+
+
+void BRow::_FreeTexts()
+{
+	if (fTextsKept)
+		_FreeKeptTexts();
+	else if (!fOwnTexts) {
+		BField** fields = static_cast<BField**>(fData);
+		for (int32 i = 0; i < fFieldCount; i++)
+			delete fields[i];
+		BPrivate::SmallBlocks::Free(fields, fFieldCount * sizeof(BField*));
+	}
+	fData = NULL;
+	fOwnTexts = false;
 }
 
 

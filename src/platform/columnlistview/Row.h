@@ -20,6 +20,14 @@ class RowView;
 // RemoveRow gives one back to the caller.
 class BRow {
 public:
+	// Room for a text that a row puts together from pieces of its own, so
+	// that reading a row (drawing it, above all) allocates nothing. Such
+	// texts are at most kLongest bytes.
+	struct TextScratch {
+		static constexpr size_t kLongest = 1024;
+		char				text[kLongest + 1];
+	};
+
 							BRow(float height = 16.0f);
 	virtual					~BRow();
 
@@ -44,8 +52,9 @@ public:
 			void			Invalidate();
 
 			// The text of a string field; "" for another field or none. Makes
-			// no field of a kept text.
-			const char*		StringAt(int32 logicalFieldIndex) const;
+			// no field of a kept text; scratch holds a text the row puts
+			// together, and the answer lasts as long as it does.
+			const char*		StringAt(int32 logicalFieldIndex, TextScratch* scratch) const;
 
 	static	void*			operator new(size_t size);
 	static	void			operator delete(void* block, size_t size);
@@ -57,6 +66,11 @@ protected:
 			// makes the row's fields of them when first asked (and keeps them);
 			// the list draws, sorts and copies the texts without.
 			void			SetStringFields(const char* const texts[], int32 count);
+			// For a row that keeps its texts its own way: fields 0 to count - 1
+			// are texts that OwnText gives, until GetField makes fields of them.
+			void			SetOwnTexts(int32 count);
+	// Field index's text, in the row or put together in scratch.
+	virtual	const char*		OwnText(int32 index, TextScratch* scratch) const;
 
 private:
 	friend class BColumnListView;
@@ -70,6 +84,8 @@ private:
 			// Kept texts become BStringFields.
 			void			_MakeFields();
 			void			_FreeKeptTexts();
+			// Whatever the row held its fields in.
+			void			_FreeTexts();
 			const char*		_KeptText(int32 index) const;
 
 							BRow(const BRow&) = delete;
@@ -81,8 +97,9 @@ private:
 			BPrivate::RowChunk* fChunk;		// the part of a list holding the row, or NULL
 			float			fHeight;
 			uint16			fFieldCount;
-			// One byte for both, so that a subclass's byte fits the tail.
+			// One byte for all, so that a subclass's byte fits the tail.
 			bool			fTextsKept : 1;
+			bool			fOwnTexts : 1;
 			bool			fSelected : 1;
 };
 
