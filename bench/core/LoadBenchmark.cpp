@@ -14,7 +14,6 @@
 // file, for a text viewer to open (bench/core/load-vs-lnav). The listener
 // binds port 514, so it refuses to run outside a namespace of its own.
 
-#include <malloc.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -37,6 +36,7 @@
 
 #include "FreshHome.h"
 #include "LoopbackTraffic.h"
+#include "ResidentMemory.h"
 
 
 namespace {
@@ -55,19 +55,6 @@ Entry(int32 index)
 		index / 3600 % 24, index / 60 % 60, index % 60, kHosts[index % 4], kTags[index % 4],
 		static_cast<long>(index));
 	return text;
-}
-
-
-long
-ResidentKilobytes()
-{
-	std::ifstream status("/proc/self/status");
-	std::string line;
-	while (std::getline(status, line)) {
-		if (line.compare(0, 6, "VmRSS:") == 0)
-			return atol(line.c_str() + 6);
-	}
-	return 0;
 }
 
 
@@ -105,7 +92,6 @@ main(int argc, char** argv)
 	if (!WriteLog(home.Folder() + "/Oakhollow/Vesperin", count, textCopy))
 		return 1;
 
-	malloc_trim(0);
 	long before = ResidentKilobytes();
 	bigtime_t start = system_time();
 	app* application = new app();
@@ -123,7 +109,6 @@ main(int argc, char** argv)
 			rows = application->MainWindow()->EntryList()->CountRows(NULL);
 			application->UnlockMainWindow();
 		}
-		malloc_trim(0);
 		after = ResidentKilobytes();
 		be_app_messenger.SendMessage(B_QUIT_REQUESTED);
 	});

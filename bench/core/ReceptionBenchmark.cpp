@@ -17,9 +17,11 @@
 //    storing in the log document);
 //  - with rows: the program's own listener on port 514, every message a
 //    row of the entry list, scrolled to.
-// It prints both reception rates and, where a screen shows the window
-// (under Xvfb with QT_QPA_PLATFORM=xcb), the longest time between two
-// update passes of the entry list while the rows arrive, and answers 1 when
+// It prints both reception rates, the resident memory the rows and their
+// entries take (list and document together) per message, and, where a
+// screen shows the window (under Xvfb with QT_QPA_PLATFORM=xcb), the
+// longest time between two update passes of the entry list while the rows
+// arrive, and answers 1 when
 // a message is lost, the rate with rows falls under half the rate without,
 // or an update pass waits longer than 50 ms. Only 127.0.0.1 is sent to,
 // and it refuses to run outside a network namespace of its own.
@@ -53,6 +55,7 @@
 #include <ui/mainWindow.h>
 
 #include "LoopbackTraffic.h"
+#include "ResidentMemory.h"
 
 
 namespace {
@@ -194,6 +197,7 @@ struct Result {
 	int64		drops;
 	double		sendRate;
 	int			receiveBuffer;	// bytes the kernel granted
+	double		bytesPerRow;	// resident memory the rows and entries added
 };
 
 
@@ -229,6 +233,7 @@ WithoutRows(int32 count, double rate)
 Result
 WithRows(int32 count, double rate, PassProbe* probe)
 {
+	long before = ResidentKilobytes();
 	int64 dropsBefore = ReceiveBufferErrors();
 	Sending sending = Send(kSyslogPort, count, rate);
 
@@ -251,6 +256,7 @@ WithRows(int32 count, double rate, PassProbe* probe)
 	result.sendRate = count / ((sending.end - sending.start) / 1e6);
 	result.received = rows;
 	result.rate = rows / ((lastRowTime - sending.start) / 1e6);
+	result.bytesPerRow = rows > 0 ? (ResidentKilobytes() - before) * 1024.0 / rows : 0;
 
 	std::vector<bigtime_t> passes = probe->Passes();
 	bigtime_t previous = sending.start;
@@ -302,6 +308,8 @@ RunBenchmark(int32 count, double rate, int listenerBuffer)
 	printf("  with rows:    sent %9.0f a second, shown    %8lld (%lld dropped), %9.0f a second "
 		"(%.0f %% of the rate without)\n", with.sendRate, static_cast<long long>(with.received),
 		static_cast<long long>(with.drops), with.rate, 100 * with.rate / without.rate);
+	printf("  resident memory of the rows and their entries: %.0f bytes a message\n",
+		with.bytesPerRow);
 	// Without a screen nothing is drawn until the pixels are read, so there
 	// are no passes to space.
 	bool drawn = BPrivate::Server::Default().ShowsWindows();
