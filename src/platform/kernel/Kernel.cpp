@@ -25,8 +25,6 @@ constexpr auto kResignalInterval = std::chrono::milliseconds(10);
 // oldest dropped first.
 constexpr size_t kKeptDeadThreads = 64;
 
-thread_local ThreadRecord* sCurrent = nullptr;
-
 // An adopted thread's record lives as long as the thread.
 struct AdoptedThread {
 	std::shared_ptr<ThreadRecord> record;
@@ -38,7 +36,7 @@ struct AdoptedThread {
 		Kernel& kernel = Kernel::Default();
 		std::lock_guard<std::mutex> held(kernel.fLock);
 		kernel.Finish(record.get(), record->fExitValue);
-		sCurrent = nullptr;
+		Kernel::SetCurrent(nullptr);
 	}
 };
 
@@ -101,25 +99,8 @@ Kernel::WakeSignal()
 
 
 ThreadRecord*
-Kernel::CurrentIfKnown()
+Kernel::_Adopt()
 {
-	return sCurrent;
-}
-
-
-void
-Kernel::SetCurrent(ThreadRecord* record)
-{
-	sCurrent = record;
-}
-
-
-ThreadRecord*
-Kernel::Current()
-{
-	if (sCurrent != nullptr)
-		return sCurrent;
-
 	auto record = std::make_shared<ThreadRecord>();
 	char name[B_OS_NAME_LENGTH] = {};
 	if (pthread_getname_np(pthread_self(), name, sizeof(name)) == 0)

@@ -88,11 +88,12 @@ public:
 	static	Kernel&		Default();
 
 	// The calling thread's record; adopts a thread the kernel did not spawn.
-			ThreadRecord* Current();
+			ThreadRecord* Current()
+							{ return sCurrent != nullptr ? sCurrent : _Adopt(); }
 	// Only the calling thread's record if it has one; never adopts.
-	static	ThreadRecord* CurrentIfKnown();
+	static	ThreadRecord* CurrentIfKnown() { return sCurrent; }
 	// Set by the entry of a spawned thread for its own life.
-	static	void		SetCurrent(ThreadRecord* record);
+	static	void		SetCurrent(ThreadRecord* record) { sCurrent = record; }
 
 	// With fLock held.
 			std::shared_ptr<ThreadRecord> FindThread(thread_id id);
@@ -139,6 +140,7 @@ private:
 							Kernel();
 			// Call with fLock held.
 			void		_StartWaker();
+			ThreadRecord* _Adopt();
 			void		_WakerLoop();
 			bool		_NeedsSignal(const ThreadRecord& record) const;
 
@@ -150,6 +152,9 @@ private:
 			sem_id		fNextSem = 1;
 			std::condition_variable fWakerCondition;
 			bool		fWakerRunning = false;
+
+	// Every lock and unlock asks for it: read inline, without a call.
+	static	inline thread_local ThreadRecord* sCurrent = nullptr;
 };
 
 }

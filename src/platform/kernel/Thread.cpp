@@ -298,10 +298,12 @@ wait_for_thread(thread_id id, status_t* exitValue)
 thread_id
 find_thread(const char* name)
 {
-	Kernel& kernel = Kernel::Default();
-	if (name == NULL)
-		return kernel.Current()->fID;
+	if (name == NULL) {
+		ThreadRecord* self = Kernel::CurrentIfKnown();
+		return (self != nullptr ? self : Kernel::Default().Current())->fID;
+	}
 
+	Kernel& kernel = Kernel::Default();
 	std::lock_guard<std::mutex> held(kernel.fLock);
 	return kernel.FindThreadByName(name);
 }
@@ -398,10 +400,18 @@ thread_safe_point()
 
 namespace BPrivate {
 
+// Only the thread itself changes its count, so a plain load and store do
+// what a read-modify-write would, without its bus lock on every BLocker.
+// The waker's reads stay as they were: a count it reads a moment late
+// costs one more signal, as one read just before the change always could.
 void
 thread_lock_acquired()
 {
-	Kernel::Default().Current()->fLockCount.fetch_add(1);
+	ThreadRecord* self = Kernel::CurrentIfKnown();
+	if (self == nullptr)
+		self = Kernel::Default().Current();
+	int32 count = self->fLockCount.load(std::memory_order_relaxed);
+	self->fLockCount.store(count + 1, std::memory_order_release);
 }
 
 
@@ -409,8 +419,11 @@ void
 thread_lock_released()
 {
 	ThreadRecord* self = Kernel::CurrentIfKnown();
-	if (self != nullptr && self->fLockCount.load() > 0)
-		self->fLockCount.fetch_sub(1);
+	if (self == nullptr)
+		return;
+	int32 count = self->fLockCount.load(std::memory_order_relaxed);
+	if (count > 0)
+		self->fLockCount.store(count - 1, std::memory_order_release);
 }
 
 }	// namespace BPrivate
