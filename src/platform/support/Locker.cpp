@@ -79,16 +79,24 @@ void
 BLocker::Unlock()
 {
 	thread_id self = find_thread(NULL);
-	{
+	// Only the owner changes fCount, and only this thread can make itself
+	// the owner, so neither needs more than a plain read here.
+	if (fOwner.load(std::memory_order_relaxed) != self)
+		return;
+	int32 count = fCount.load(std::memory_order_relaxed);
+	if (count <= 0)
+		return;
+	fCount.store(count - 1, std::memory_order_relaxed);
+	if (count > 1)
+		return;
+
+	// Sequentially consistent, as the waiter's count is: either this thread
+	// sees the waiter, or the waiter sees the lock free before it sleeps.
+	fOwner.store(B_ERROR);
+	if (fWaiting.load() > 0) {
+		// Taken so that a waiter between its try and its wait is not missed.
 		std::lock_guard<std::mutex> held(fMutex);
-		if (fOwner != self || fCount <= 0)
-			return;
-		if (--fCount > 0)
-			return;
-		fOwner = B_ERROR;
-		// Only a waiter can be woken; the destructor waits for waiters only.
-		if (fWaiting > 0)
-			fFreed.notify_all();
+		fFreed.notify_all();
 	}
 	BPrivate::thread_lock_released();
 }
@@ -104,25 +112,34 @@ BLocker::Name() const
 bool
 BLocker::IsLocked() const
 {
-	thread_id self = find_thread(NULL);
-	std::lock_guard<std::mutex> held(fMutex);
-	return fOwner == self;
+	return fOwner.load(std::memory_order_relaxed) == find_thread(NULL);
 }
 
 
 thread_id
 BLocker::LockingThread() const
 {
-	std::lock_guard<std::mutex> held(fMutex);
-	return fOwner;
+	return fOwner.load();
 }
 
 
 int32
 BLocker::CountLocks() const
 {
-	std::lock_guard<std::mutex> held(fMutex);
-	return fCount;
+	return fCount.load();
+}
+
+
+bool
+BLocker::_TryTake(thread_id self)
+{
+	// Sequentially consistent also when it fails: a waiter tries only after
+	// counting itself, and an unlock must not slip between the two unseen.
+	thread_id free = B_ERROR;
+	if (!fOwner.compare_exchange_strong(free, self))
+		return false;
+	fCount.store(1, std::memory_order_relaxed);
+	return true;
 }
 
 
@@ -130,37 +147,40 @@ status_t
 BLocker::_Lock(bigtime_t timeout)
 {
 	thread_id self = find_thread(NULL);
-	std::unique_lock<std::mutex> held(fMutex);
-	if (fDeleting)
+	if (fDeleting.load(std::memory_order_relaxed))
 		return B_BAD_SEM_ID;
-	if (fOwner == self) {
-		fCount++;
+	if (fOwner.load(std::memory_order_relaxed) == self) {
+		fCount.store(fCount.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
 		return B_OK;
 	}
-
-	if (fOwner >= 0) {
-		if (timeout <= 0)
-			return B_WOULD_BLOCK;
-		auto freed = [this] { return fOwner < 0 || fDeleting; };
-		bool gotFree = true;
-		fWaiting++;
-		if (timeout == B_INFINITE_TIMEOUT) {
-			fFreed.wait(held, freed);
-		} else {
-			gotFree = fFreed.wait_for(held, std::chrono::microseconds(timeout),
-				freed);
-		}
-		fWaiting--;
-		if (fDeleting) {
-			fFreed.notify_all();
-			return B_BAD_SEM_ID;
-		}
-		if (!gotFree)
-			return B_TIMED_OUT;
+	if (_TryTake(self)) {
+		BPrivate::thread_lock_acquired();
+		return B_OK;
 	}
+	if (timeout <= 0)
+		return B_WOULD_BLOCK;
 
-	fOwner = self;
-	fCount = 1;
+	std::unique_lock<std::mutex> held(fMutex);
+	fWaiting++;
+	auto freed = [this, self] { return fDeleting || _TryTake(self); };
+	bool gotFree = true;
+	if (timeout == B_INFINITE_TIMEOUT)
+		fFreed.wait(held, freed);
+	else
+		gotFree = fFreed.wait_for(held, std::chrono::microseconds(timeout), freed);
+	fWaiting--;
+	if (fDeleting) {
+		// The lock may have been taken on the way; it is given up again.
+		if (gotFree && fOwner.load() == self) {
+			fCount = 0;
+			fOwner = B_ERROR;
+		}
+		fFreed.notify_all();
+		return B_BAD_SEM_ID;
+	}
+	if (!gotFree)
+		return B_TIMED_OUT;
+
 	held.unlock();
 	BPrivate::thread_lock_acquired();
 	return B_OK;

@@ -1,6 +1,7 @@
 #ifndef _SUPPORT_LOCKER_H
 #define _SUPPORT_LOCKER_H
 
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <string>
@@ -42,13 +43,17 @@ private:
 
 			status_t		_Lock(bigtime_t timeout);
 
+			bool			_TryTake(thread_id self);
+
 			std::string		fName;
-	mutable	std::mutex		fMutex;
+	// An uncontended lock and unlock each take one atomic instruction on
+	// fOwner; fMutex and fFreed serve only threads that wait.
+			std::atomic<thread_id> fOwner;
+			std::atomic<int32> fCount;		// changed by the owner only
+			std::atomic<int32> fWaiting;
+			std::atomic<bool> fDeleting;
+			std::mutex		fMutex;
 			std::condition_variable fFreed;
-			thread_id		fOwner;
-			int32			fCount;
-			int32			fWaiting;
-			bool			fDeleting;
 };
 
 #endif

@@ -1,5 +1,6 @@
 #include <atomic>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -97,6 +98,61 @@ TEST(Locker, AWaiterGetsTheLockWhenTheOwnerLetsGo)
 	other.join();
 	EXPECT_EQ(result.load(), B_OK);
 	EXPECT_EQ(lock.LockingThread(), B_ERROR);
+}
+
+
+// Many threads on one lock, with long and very short timeouts: never two
+// inside at once, none left waiting by an unlock that missed it (its long
+// wait would time out), and the lock free at the end.
+TEST(Locker, ContendedLockersNeverOverlapAndNoneIsLeftWaiting)
+{
+	const int kThreads = 6;
+	const int kRounds = 20000;
+	BLocker lock("contended");
+	std::atomic<int> inside(0);
+	std::atomic<int> overlaps(0), lost(0), timedOut(0);
+	std::atomic<bool> failed(false);	// ends every thread at the first fault
+	long total = 0;		// changed only inside the lock
+
+	std::vector<std::thread> threads;
+	for (int t = 0; t < kThreads; t++) {
+		threads.emplace_back([&, t] {
+			for (int round = 0; round < kRounds && !failed; round++) {
+				status_t status = lock.LockWithTimeout(t == 1 ? 1 : 5000000);
+				if (status == B_TIMED_OUT && t == 1) {
+					timedOut++;
+					continue;
+				}
+				if (status != B_OK) {
+					lost++;
+					failed = true;
+					continue;
+				}
+				if (inside.fetch_add(1) != 0) {
+					overlaps++;
+					failed = true;
+				}
+				// Recursive, as a looper's own thread locks itself again.
+				if (round % 7 == 0 && lock.Lock())
+					lock.Unlock();
+				total++;
+				inside.fetch_sub(1);
+				lock.Unlock();
+			}
+		});
+	}
+	for (std::thread& thread : threads)
+		thread.join();
+
+	EXPECT_EQ(overlaps.load(), 0);
+	EXPECT_EQ(lost.load(), 0);
+	if (!failed) {
+		EXPECT_EQ(total, long(kThreads) * kRounds - timedOut.load());
+	}
+	EXPECT_EQ(lock.LockingThread(), B_ERROR);
+	EXPECT_EQ(lock.CountLocks(), 0);
+	ASSERT_EQ(lock.LockWithTimeout(0), B_OK);
+	lock.Unlock();
 }
 
 
