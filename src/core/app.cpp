@@ -88,6 +88,7 @@ app::app(unsigned short port)
 	fFlushedSize(-1),
 	fLimitSwitch(NULL),
 	fLimitSize(NULL),
+	fLimitBytes(0),
 	fRingSize(0),
 	fRingSizeTaken(false),
 	fRingPosition(0),

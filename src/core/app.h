@@ -241,9 +241,12 @@ private:
 			int32			fFlushedEntries;
 			off_t			fFlushedSize;
 
-			// The size limit's controls on the log page.
+			// The size limit's controls on the log page, and the limit in
+			// bytes with the field's text it was read from.
 			BControl*		fLimitSwitch;
 			BTextControl*	fLimitSize;
+			BString			fLimitText;
+			int64			fLimitBytes;
 			// The overwrite-oldest ring; once taken it stays for the run.
 			int32			fRingSize;
 			bool			fRingSizeTaken;

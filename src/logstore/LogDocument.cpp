@@ -7,7 +7,6 @@
 
 #include <core/app.h>
 
-#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -47,8 +46,7 @@ const bigtime_t kSyncInterval = 1000000;
 int64
 LimitInBytes(const char* text)
 {
-	errno = 0;
-	long long kilobytes = strtoll(text != NULL ? text : "", NULL, 10);
+	long long kilobytes = strtoll(text, NULL, 10);
 	if (kilobytes > LLONG_MAX / 1024)
 		return LLONG_MAX;
 	if (kilobytes < LLONG_MIN / 1024)
@@ -137,7 +135,8 @@ app::BeginBatch()
 bool
 app::_InBatch() const
 {
-	return fBatchThread == find_thread(NULL);
+	thread_id batch = fBatchThread.load(std::memory_order_relaxed);
+	return batch >= 0 && batch == find_thread(NULL);
 }
 
 
@@ -178,8 +177,17 @@ app::_LimitExceeded()
 	}
 	if (fLimitSwitch == NULL || fLimitSwitch->Value() != B_CONTROL_ON)
 		return false;
-	int64 limit = LimitInBytes(fLimitSize != NULL ? fLimitSize->Text() : NULL);
-	return static_cast<int64>(fLogDocument->FlattenedSize()) > limit;
+	// Read again only when the text differs from the one last read: a
+	// comparison costs a fraction of the conversion, and a change typed
+	// into the field still counts from the next datagram on.
+	const char* text = fLimitSize != NULL ? fLimitSize->Text() : NULL;
+	if (text == NULL)
+		text = "";
+	if (strcmp(text, fLimitText.String()) != 0) {
+		fLimitText = text;
+		fLimitBytes = LimitInBytes(text);
+	}
+	return static_cast<int64>(fLogDocument->FlattenedSize()) > fLimitBytes;
 }
 
 

@@ -98,6 +98,47 @@ TEST_F(SizeLimitTest, WhetherTheLimitIsExceeded)
 }
 
 
+// The limit read for one datagram is kept for the next ones; every change
+// of the field or the check box must still count from the next datagram on.
+TEST_F(SizeLimitTest, AChangedLimitCountsFromTheNextDatagram)
+{
+	const struct {
+		bool on;
+		const char* kilobytes;
+		bool exceeded;		// by a document of a few entries
+	} kSteps[] = {
+		{ true, "1024", false },
+		{ true, "0", true },
+		{ true, "1024", false },
+		{ true, "abc", true },
+		{ true, "2", false },
+		{ true, "", true },
+		// The same number in other text, and a text that begins a longer one.
+		{ true, "02", false },
+		{ true, "0", true },
+		{ true, "00", true },
+		{ false, "00", false },
+		{ true, "00", true },
+		{ true, "2", false },
+		{ false, "2", false },
+		{ false, "0", false },
+		{ true, "0", true },
+	};
+
+	app* application = Start();
+	ASSERT_NE(application, nullptr);
+	int32 number = 1;
+	for (const auto& step : kSteps) {
+		SCOPED_TRACE(std::string(step.on ? "on, " : "off, ") + step.kilobytes);
+		SetSizeLimit(application, step.on, step.kilobytes, kOverwriteLogFile);
+		int32 before = CountEntries(application);
+		Receive(application, Datagram(number++));
+		// Past the limit the file starts over, and the document with it.
+		EXPECT_EQ(CountEntries(application), step.exceeded ? 0 : before + 1);
+	}
+}
+
+
 TEST_F(SizeLimitTest, TheSizeBeforeTheDatagramIsTested)
 {
 	app* application = Start();
