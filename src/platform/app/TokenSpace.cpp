@@ -3,7 +3,33 @@
 #include <kernel/OS.h>
 #include <support/Locker.h>
 
+#include <array>
+
 namespace BPrivate {
+
+namespace {
+
+// The loopers a thread locked last, each with the count of removals when
+// it was found alive: while no looper has been removed since, it is still
+// alive, and its lock is taken without the token space's mutex. The
+// reference keeps the lock itself valid; it goes when the slot is taken
+// for another looper or the thread ends (a lock nobody holds by then, so
+// its deletion asks for no thread).
+struct RememberedLock {
+	const TokenSpace*		space = NULL;
+	int32					token = kNoToken;
+	const BLooper*			looper = NULL;
+	uint64					removals = 0;
+	std::shared_ptr<BLocker> lock;
+};
+
+// The preferences and main window and a looper's own, with room to spare.
+const size_t kRememberedLocks = 4;
+thread_local std::array<RememberedLock, kRememberedLocks> sRemembered;
+thread_local size_t sNextRemembered = 0;
+
+}	// namespace
+
 
 TokenSpace& TokenSpace::Default()
 {
@@ -54,6 +80,7 @@ void TokenSpace::RemoveLooper(int32 token)
 	auto found = fLoopers.find(token);
 	if (found == fLoopers.end())
 		return;
+	fRemovals++;
 	auto thread = fThreads.find(found->second.thread);
 	if (thread != fThreads.end() && thread->second == found->second.looper)
 		fThreads.erase(thread);
@@ -149,6 +176,9 @@ std::shared_ptr<BMessageQueue> TokenSpace::QueueFor(int32 looperToken) const
 
 status_t TokenSpace::LockLooper(const BLooper* looper, bigtime_t timeout)
 {
+	if (_LockRemembered(kNoToken, looper))
+		return B_OK;
+
 	int32 token;
 	std::shared_ptr<BLocker> lock;
 	{
@@ -160,8 +190,10 @@ status_t TokenSpace::LockLooper(const BLooper* looper, bigtime_t timeout)
 		// Lock order: this mutex, then the looper lock's own; the lock never
 		// calls back into the token space, and a held lock answers at once.
 		LooperEntry& entry = fLoopers[token];
-		if (entry.lock->LockWithTimeout(0) == B_OK)
+		if (entry.lock->LockWithTimeout(0) == B_OK) {
+			_Remember(token, entry);
 			return B_OK;
+		}
 		lock = entry.lock;
 	}
 	return _Lock(token, std::move(lock), timeout);
@@ -170,6 +202,9 @@ status_t TokenSpace::LockLooper(const BLooper* looper, bigtime_t timeout)
 
 status_t TokenSpace::LockLooper(int32 looperToken, bigtime_t timeout)
 {
+	if (_LockRemembered(looperToken, NULL))
+		return B_OK;
+
 	std::shared_ptr<BLocker> lock;
 	{
 		std::lock_guard<std::mutex> guard(fMutex);
@@ -178,11 +213,60 @@ status_t TokenSpace::LockLooper(int32 looperToken, bigtime_t timeout)
 			return B_BAD_VALUE;
 		// Taken at once while the entry is held, the lock is surely still
 		// the live looper's: no copy of the pointer, no second look.
-		if (found->second.lock->LockWithTimeout(0) == B_OK)
+		if (found->second.lock->LockWithTimeout(0) == B_OK) {
+			_Remember(looperToken, found->second);
 			return B_OK;
+		}
 		lock = found->second.lock;
 	}
 	return _Lock(looperToken, std::move(lock), timeout);
+}
+
+
+// The looper, named by its token or else by its address, if this thread
+// remembers it and it is surely alive: no removal since it was remembered,
+// neither before its lock was taken nor after. A removal on the way gives
+// the lock up again, and the caller looks the looper up.
+bool TokenSpace::_LockRemembered(int32 looperToken, const BLooper* looper)
+{
+	uint64 removals = fRemovals.load();
+	for (RememberedLock& remembered : sRemembered) {
+		if (remembered.space != this || remembered.removals != removals
+			|| (looper != NULL ? remembered.looper != looper : remembered.token != looperToken)) {
+			continue;
+		}
+		if (remembered.lock->LockWithTimeout(0) != B_OK)
+			return false;
+		if (fRemovals.load() == removals)
+			return true;
+		remembered.lock->Unlock();
+		return false;
+	}
+	return false;
+}
+
+
+// Call with fMutex held.
+void TokenSpace::_Remember(int32 looperToken, const LooperEntry& entry)
+{
+	uint64 removals = fRemovals.load();
+	RememberedLock* slot = NULL;
+	for (RememberedLock& remembered : sRemembered) {
+		if (remembered.space == this && remembered.token == looperToken) {
+			slot = &remembered;
+			break;
+		}
+	}
+	if (slot == NULL) {
+		slot = &sRemembered[sNextRemembered];
+		sNextRemembered = (sNextRemembered + 1) % kRememberedLocks;
+	}
+	slot->space = this;
+	slot->token = looperToken;
+	slot->looper = entry.looper;
+	slot->removals = removals;
+	if (slot->lock != entry.lock)
+		slot->lock = entry.lock;
 }
 
 
@@ -201,6 +285,8 @@ status_t TokenSpace::_Lock(int32 looperToken, std::shared_ptr<BLocker> lock,
 		std::lock_guard<std::mutex> guard(fMutex);
 		auto found = fLoopers.find(looperToken);
 		alive = found != fLoopers.end() && found->second.lock == lock;
+		if (alive)
+			_Remember(looperToken, found->second);
 	}
 	if (!alive) {
 		lock->Unlock();

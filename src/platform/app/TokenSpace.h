@@ -1,6 +1,7 @@
 #ifndef _APP_TOKEN_SPACE_H
 #define _APP_TOKEN_SPACE_H
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -68,8 +69,13 @@ private:
 
 			status_t		_Lock(int32 looperToken, std::shared_ptr<BLocker> lock,
 								bigtime_t timeout);
+			bool			_LockRemembered(int32 looperToken, const BLooper* looper);
+			void			_Remember(int32 looperToken, const LooperEntry& entry);
 
 	mutable	std::mutex		fMutex;
+	// Counts every looper removal, so that a thread's remembered locks
+	// (TokenSpace.cpp) can tell without fMutex that their loopers live on.
+			std::atomic<uint64> fRemovals = 0;
 			int32			fNextToken = 1;
 			std::map<int32, HandlerEntry> fHandlers;
 			std::map<int32, LooperEntry> fLoopers;

@@ -40,16 +40,17 @@ BLocker::BLocker(const char* name, bool)
 
 BLocker::~BLocker()
 {
-	thread_id self = find_thread(NULL);
 	std::unique_lock<std::mutex> held(fMutex);
 	fDeleting = true;
 	fFreed.notify_all();
 	// The waiters still touch this object on their way out.
 	fFreed.wait(held, [this] { return fWaiting == 0; });
-	// A looper deletes itself with its lock held.
-	bool ownedHere = fOwner == self;
+	thread_id owner = fOwner;
 	held.unlock();
-	if (ownedHere)
+	// A looper deletes itself with its lock held. A lock that nobody holds
+	// does not ask which thread this is: a thread that is ending may let go
+	// of the last reference to it, and must not be made known again.
+	if (owner >= 0 && owner == find_thread(NULL))
 		BPrivate::thread_lock_released();
 }
 

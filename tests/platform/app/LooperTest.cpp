@@ -204,6 +204,57 @@ TEST(LooperLock, DeletedLooperCannotBeLocked)
 }
 
 
+// A thread remembers the loopers it locked last, to lock them again
+// without a look-up: a deleted one must still be refused, a new looper
+// (often at the same address) must get its own lock, and one that another
+// thread holds must still be waited for.
+TEST(LooperLock, ALooperLockedBeforeIsRefusedOnceDeleted)
+{
+	for (bool running : { false, true }) {
+		SCOPED_TRACE(running ? "running" : "never ran");
+		BLooper* looper = new BLooper("remembered");
+		if (running)
+			looper->Run();
+		BMessenger messenger(looper);
+		for (int i = 0; i < 2; i++) {
+			ASSERT_TRUE(messenger.LockTarget());
+			looper->Unlock();
+			ASSERT_TRUE(looper->Lock());
+			looper->Unlock();
+		}
+
+		// Held by another thread: the remembered lock is not had at once.
+		std::atomic<bool> answered{false}, tried{false};
+		bool got = false;
+		std::thread holder([&] {
+			got = messenger.LockTarget();
+			answered = true;
+			while (!tried)
+				snooze(1000);
+			if (got)
+				looper->Unlock();
+		});
+		while (!answered)
+			snooze(1000);
+		EXPECT_TRUE(got);
+		EXPECT_EQ(messenger.LockTargetWithTimeout(1000), B_TIMED_OUT);
+		tried = true;
+		holder.join();
+
+		ASSERT_TRUE(looper->Lock());
+		looper->Quit();
+		EXPECT_FALSE(messenger.LockTarget());
+		EXPECT_EQ(messenger.LockTargetWithTimeout(0), B_BAD_VALUE);
+
+		BLooper* next = new BLooper("next");
+		ASSERT_TRUE(next->Lock());
+		EXPECT_TRUE(next->IsLocked());
+		EXPECT_EQ(next->CountLocks(), 1);
+		next->Quit();
+	}
+}
+
+
 TEST(LooperLock, ThreadWaitingForTheLockOfADyingLooperIsTurnedAway)
 {
 	BLooper* looper = new BLooper("dying");
