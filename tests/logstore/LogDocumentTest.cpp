@@ -5,10 +5,58 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdlib>
+#include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include <sys/syscall.h>
+#include <unistd.h>
+
 using namespace app_host;
+
+namespace {
+
+std::mutex sSyncsLock;
+std::vector<std::pair<bigtime_t, std::string>> sSyncs;	// when, and which file
+
+
+// When the files at path were synced with fdatasync, in order.
+std::vector<bigtime_t>
+SyncsOf(const std::string& path)
+{
+	char real[PATH_MAX];
+	if (realpath(path.c_str(), real) == NULL)
+		return {};
+	std::lock_guard<std::mutex> held(sSyncsLock);
+	std::vector<bigtime_t> times;
+	for (const auto& [time, file] : sSyncs) {
+		if (file == real)
+			times.push_back(time);
+	}
+	return times;
+}
+
+}	// namespace
+
+
+// The program's every fdatasync, noted on its way to the system.
+extern "C" int
+fdatasync(int fd)
+{
+	char link[64], file[PATH_MAX];
+	snprintf(link, sizeof(link), "/proc/self/fd/%d", fd);
+	ssize_t length = readlink(link, file, sizeof(file) - 1);
+	file[length > 0 ? length : 0] = '\0';
+	{
+		std::lock_guard<std::mutex> held(sSyncsLock);
+		sSyncs.emplace_back(system_time(), file);
+	}
+	return syscall(SYS_fdatasync, fd);
+}
+
 
 namespace {
 
@@ -195,4 +243,43 @@ TEST_F(LogDocumentTest, StartUpLoadsTheActiveLog)
 	EXPECT_EQ(CountRows(application), 3);
 	EXPECT_EQ(Entries(application), stored);
 	EXPECT_FALSE(SaveButtonEnabled(application));
+}
+
+
+// A flood flushes every tenth datagram; its appends reach the disk at most
+// once a second, and what the last second appended at shut-down.
+TEST_F(LogDocumentTest, AppendsAreSyncedAtMostOnceASecondAndAtShutDown)
+{
+	app* application = Start();
+	ASSERT_NE(application, nullptr);
+	int32 number = 0;
+	auto storeTen = [&] {
+		for (int32 i = 0; i < 10; i++)
+			application->SaveEntry(Datagram(++number).c_str());
+	};
+	// The first flush writes the file whole, which syncs itself.
+	storeTen();
+	std::string log = LogFile(1);
+	ASSERT_TRUE(FileExists(log));
+
+	// Flushes every millisecond until three syncs came (bounded for a
+	// machine that stalls).
+	bigtime_t start = system_time();
+	while (SyncsOf(log).size() < 3 && system_time() - start < 20000000) {
+		storeTen();
+		snooze(1000);
+	}
+	std::vector<bigtime_t> syncs = SyncsOf(log);
+	ASSERT_EQ(syncs.size(), 3u);
+	for (size_t i = 1; i < syncs.size(); i++)
+		EXPECT_GE(syncs[i] - syncs[i - 1], 1000000) << "sync " << i;
+
+	// Appended just after a sync, it waits for the quit.
+	bigtime_t lastFlush = system_time();
+	storeTen();
+	Stop();
+	syncs = SyncsOf(log);
+	ASSERT_FALSE(syncs.empty());
+	EXPECT_GE(syncs.back(), lastFlush);
+	EXPECT_EQ(LogFileEntries(log).size(), size_t(number));
 }
