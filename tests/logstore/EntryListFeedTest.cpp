@@ -3,7 +3,9 @@
 
 #include <core/fixture/AppHost.h>
 
+#include <columnlistview/Column.h>
 #include <columnlistview/ColumnListView.h>
+#include <columnlistview/StringField.h>
 #include <interface/Control.h>
 #include <logstore/EntryRow.h>
 #include <prefs/AppConfigView.h>
@@ -18,6 +20,7 @@
 #include <atomic>
 #include <functional>
 #include <thread>
+#include <vector>
 
 using namespace app_host;
 
@@ -154,7 +157,7 @@ TEST_F(EntryListFeedTest, RowsCarryTheFieldsAndTheLookedUpNames)
 }
 
 
-// A row that shares its text's bytes shows, copies and stores just
+// A row that shares its text's bytes shows, sorts, copies and stores just
 // what one made of copies of its fields does; texts whose fields are not
 // all pieces of them (a timestamp put together anew) keep copies.
 TEST_F(EntryListFeedTest, ARowSharingItsTextReadsAsOneMadeOfCopies)
@@ -191,10 +194,14 @@ TEST_F(EntryListFeedTest, ARowSharingItsTextReadsAsOneMadeOfCopies)
 	ASSERT_TRUE(application->LockMainWindow());
 	BColumnListView* list = EntryList(application);
 	ASSERT_EQ(list->CountRows(), int32(2 * std::size(kTexts)));
+	std::vector<std::pair<EntryRow*, EntryRow*>> twins;
+	for (size_t i = 0; i < std::size(kTexts); i++) {
+		twins.emplace_back(static_cast<EntryRow*>(list->RowAt(int32(2 * i))),
+			static_cast<EntryRow*>(list->RowAt(int32(2 * i + 1))));
+	}
 	for (size_t i = 0; i < std::size(kTexts); i++) {
 		SCOPED_TRACE(kTexts[i]);
-		EntryRow* shared = static_cast<EntryRow*>(list->RowAt(int32(2 * i)));
-		EntryRow* copied = static_cast<EntryRow*>(list->RowAt(int32(2 * i + 1)));
+		auto [shared, copied] = twins[i];
 		EXPECT_EQ(shared->StoredText(), kTexts[i]);
 		EXPECT_EQ(shared->StoredText(), copied->StoredText());
 		EXPECT_EQ(shared->Severity(), copied->Severity());
@@ -209,11 +216,25 @@ TEST_F(EntryListFeedTest, ARowSharingItsTextReadsAsOneMadeOfCopies)
 		list->GetSelectionText(&copiedLine);
 		EXPECT_STREQ(sharedLine.String(), copiedLine.String());
 	}
+	// Sorted by each column, the rows stand in the order of their texts.
+	list->SetSortingEnabled(true);
+	for (int32 c = 0; c < list->CountColumns(); c++) {
+		BColumn* column = list->ColumnAt(c);
+		int32 field = column->LogicalFieldNum();
+		SCOPED_TRACE(field);
+		list->SetSortColumn(column, false, true);
+		for (int32 i = 1; i < list->CountRows(); i++) {
+			BStringField before(static_cast<EntryRow*>(list->RowAt(i - 1))->Text(field).c_str());
+			BStringField after(static_cast<EntryRow*>(list->RowAt(i))->Text(field).c_str());
+			EXPECT_LE(column->CompareFields(&before, &after), 0) << i;
+		}
+	}
+	list->SetSortingEnabled(false);
+
 	// The rows' own fields, once asked for, hold the same texts.
 	for (size_t i = 0; i < std::size(kTexts); i++) {
 		SCOPED_TRACE(kTexts[i]);
-		BRow* shared = list->RowAt(int32(2 * i));
-		BRow* copied = list->RowAt(int32(2 * i + 1));
+		auto [shared, copied] = twins[i];
 		for (int32 field = 0; field < EntryRow::kFieldCount; field++)
 			EXPECT_EQ(FieldText(shared, field), FieldText(copied, field)) << field;
 	}
