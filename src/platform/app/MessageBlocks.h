@@ -5,8 +5,6 @@
 
 #include <cstddef>
 
-class BMessage;
-
 namespace BPrivate {
 
 class SharedBlock;
@@ -41,7 +39,6 @@ public:
 
 private:
 	friend class BlockWriter;
-	friend class ::BMessage;
 
 							SharedBytes(SharedBlock* block, uint32 offset, uint32 length)
 								: fBlock(block), fOffset(offset), fLength(length) {}
