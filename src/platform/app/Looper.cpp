@@ -1,5 +1,6 @@
 #include <app/Looper.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <mutex>
 #include <unistd.h>
@@ -62,7 +63,8 @@ BLooper::BLooper(const char* name, int32 priority, int32 portCapacity)
 	fRunCalled(false),
 	fTerminating(false),
 	fDeletesItself(true),
-	fPulseRate(0)
+	fPulseRate(0),
+	fWakeUp(B_INFINITE_TIMEOUT)
 {
 	TokenSpace::Default().AddLooper(_Token(), this, fLock, fQueue);
 	fHandlers.push_back(this);
@@ -389,7 +391,14 @@ void BLooper::_Loop()
 			nextPulse = system_time() + rate;
 		}
 		BMessage* message = fQueue->_WaitNextMessage(
-			rate > 0 ? nextPulse : B_INFINITE_TIMEOUT);
+			std::min(rate > 0 ? nextPulse : B_INFINITE_TIMEOUT, fWakeUp.load()));
+
+		if (system_time() >= fWakeUp) {
+			Lock();
+			fWakeUp = B_INFINITE_TIMEOUT;
+			_WakeUpReached();
+			Unlock();
+		}
 
 		// One pulse at most waits in the queue, however slow the handler.
 		if (rate > 0 && system_time() >= nextPulse) {

@@ -93,6 +93,13 @@ private:
 	// Loopers whose thread runs at a pulse rate get B_PULSE at that rate
 	// while their queue is otherwise idle; 0 turns it off.
 			void			_SetPulseRate(bigtime_t rate);
+	// A time at which the loop wakes for work of the looper's own (a
+	// window's next update pass) and calls _WakeUpReached() with the lock
+	// held; B_INFINITE_TIMEOUT for none. Set from the looper's thread
+	// only, so that the loop waits for exactly what was set.
+			void			_SetWakeUp(bigtime_t when) { fWakeUp = when; }
+			bool			_HasWakeUp() const { return fWakeUp != B_INFINITE_TIMEOUT; }
+	virtual	void			_WakeUpReached() {}
 
 			status_t		_Lock(bigtime_t timeout);
 	// Spawns and resumes the looper's thread running entry.
@@ -118,6 +125,7 @@ private:
 			bool			fTerminating;
 			bool			fDeletesItself;		// false for the application
 			std::atomic<bigtime_t> fPulseRate;
+			std::atomic<bigtime_t> fWakeUp;
 };
 
 #endif

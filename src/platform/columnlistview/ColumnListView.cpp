@@ -694,15 +694,13 @@ void BColumnListView::_ScheduleScrollBars()
 		return;
 	}
 	// Brought up to date when they are drawn next: a message a burst would
-	// wake the window for every few rows of a stream.
+	// wake the window for every few rows of a stream. They invalidate
+	// what changes of them then, often the vertical thumb alone.
 	fScrollBarsPending = true;
 	BPrivate::CallBeforeNextPass(this, [this] {
 		if (fScrollBarsPending)
 			_UpdateScrollBars();
 	});
-	fVerticalBar->Invalidate();
-	if (fHorizontalBar != NULL)
-		fHorizontalBar->Invalidate();
 }
 
 

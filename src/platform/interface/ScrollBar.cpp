@@ -337,7 +337,7 @@ BScrollBar::Part BScrollBar::_PartAt(BPoint where) const
 // #pragma mark - Drawing
 
 
-void BScrollBar::Draw(BRect)
+void BScrollBar::Draw(BRect updateRect)
 {
 	BRect bounds = Bounds();
 	BRect track = _TrackFrame();
@@ -357,8 +357,11 @@ void BScrollBar::Draw(BRect)
 		decrement.right = decrement.left + arrow;
 		increment.left = increment.right - arrow;
 	}
-	_DrawArrow(decrement, false, fPressed == kDecrementArrow);
-	_DrawArrow(increment, true, fPressed == kIncrementArrow);
+	// A moving thumb redraws the track alone.
+	if (updateRect.Intersects(decrement))
+		_DrawArrow(decrement, false, fPressed == kDecrementArrow);
+	if (updateRect.Intersects(increment))
+		_DrawArrow(increment, true, fPressed == kIncrementArrow);
 
 	if (!_IsEnabled())
 		return;

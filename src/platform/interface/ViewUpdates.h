@@ -22,8 +22,8 @@ void ScrollViewPixels(BView* view, int32 dx, int32 dy);
 // pass draws anything (replacing what was asked for view before): for
 // state that only what is drawn shows, such as a list's scroll bars while
 // rows stream in, so that it is brought up to date once a pass rather than
-// once a change. Without a window update is called at once; a view that
-// leaves its window takes its call along.
+// once a change. The call asks for a pass itself. Without a window update
+// is called at once; a view that leaves its window takes its call along.
 void CallBeforeNextPass(BView* view, std::function<void()> update);
 
 }	// namespace BPrivate

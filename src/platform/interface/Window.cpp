@@ -224,42 +224,12 @@ const bigtime_t kLongestPassSpacing = 40000;
 thread_local bigtime_t tLastPassStart = 0;
 thread_local bigtime_t tLastPassEnd = 0;
 
-void PaceUpdatePass(BWindow* window)
-{
-	bigtime_t length = tLastPassEnd - tLastPassStart;
-	bigtime_t spacing = std::max(kPassSpacing, std::min(4 * length, kLongestPassSpacing));
-	bigtime_t due = std::max(tLastPassStart + spacing, tLastPassEnd + kPassInterval);
-	bigtime_t wait = due - system_time();
-	if (wait <= 0 || window->CountLocks() != 1)
-		return;
-	window->Unlock();
-	snooze(wait);
-	window->Lock();
-}
-
 // Whether part covers rect whole (QRegion::contains(QRect) answers
 // whether they overlap).
 bool Covers(const QRegion& region, const QRect& rect)
 {
 	return std::any_of(region.begin(), region.end(),
 		[&rect](const QRect& part) { return part.contains(rect); });
-}
-
-// Moves the pixels of area by offset within it.
-void MovePixels(QImage* image, const QRect& area, const QPoint& offset)
-{
-	QRect target = area & area.translated(offset);
-	if (target.isEmpty())
-		return;
-	uchar* bits = image->bits();
-	qsizetype stride = image->bytesPerLine();
-	int step = offset.y() > 0 ? -1 : 1;
-	int first = offset.y() > 0 ? target.bottom() : target.top();
-	size_t bytes = (size_t)target.width() * 4;
-	for (int y = first, count = 0; count < target.height(); y += step, count++) {
-		const uchar* from = bits + (y - offset.y()) * stride + (target.left() - offset.x()) * 4;
-		std::memmove(bits + y * stride + target.left() * 4, from, bytes);
-	}
 }
 
 }	// namespace
@@ -269,14 +239,7 @@ void BWindow::DispatchMessage(BMessage* message, BHandler* target)
 	fInDispatch = true;
 	switch (message->what) {
 		case _UPDATE_:
-			if (!_IsShownOnScreen()) {
-				fUpdatePending = false;
-				break;
-			}
-			PaceUpdatePass(this);
-			tLastPassStart = system_time();
-			_UpdatePass();
-			tLastPassEnd = system_time();
+			_PacedPass();
 			break;
 		case kMsgPresent:
 			fPresentPending = false;
@@ -350,7 +313,7 @@ void BWindow::DispatchMessage(BMessage* message, BHandler* target)
 	}
 	fInDispatch = false;
 	// A window that quit during the message has no surface to show any more.
-	if (fSurface != NULL && !fSurface->drawn.isEmpty())
+	if (fSurface != NULL && !fSurface->shown.IsEmpty())
 		_Present();
 }
 
@@ -722,7 +685,7 @@ void BWindow::_ResizeContent(float width, float height)
 				(size_t)common.width() * 4);
 		}
 		fSurface->image = image;
-		fSurface->drawn = QRect();
+		fSurface->shown.Clear();
 		// Everything is drawn anew.
 		fSurface->scrollArea = QRect();
 		fSurface->scrollOffset = QPoint();
@@ -1091,12 +1054,51 @@ void BWindow::_InvalidatePixels(clipping_rect pixels)
 
 void BWindow::_PostUpdate()
 {
-	if (fSurface->dirty.isEmpty() || fUpdatePending || fUpdatesDisabled > 0
-		|| !_IsShownOnScreen()) {
+	if ((fSurface->dirty.isEmpty() && fBeforePass.empty()) || fUpdatePending
+		|| fUpdatesDisabled > 0 || !_IsShownOnScreen()) {
 		return;
 	}
 	fUpdatePending = true;
-	PostMessage(_UPDATE_);
+	// A window that will wake for its next pass anyway needs no message:
+	// a stream of rows then wakes it once a pass, not twice.
+	if (!_HasWakeUp())
+		PostMessage(_UPDATE_);
+}
+
+bigtime_t BWindow::_NextPassDue() const
+{
+	bigtime_t length = tLastPassEnd - tLastPassStart;
+	bigtime_t spacing = std::max(kPassSpacing, std::min(4 * length, kLongestPassSpacing));
+	return std::max(tLastPassStart + spacing, tLastPassEnd + kPassInterval);
+}
+
+// A pass that is not due yet waits for the loop to wake the window when it
+// is, with the lock given up meanwhile; after a pass the window wakes once
+// more when the next could start, for what came in between.
+void BWindow::_PacedPass()
+{
+	if (!fUpdatePending)
+		return;
+	if (!_IsShownOnScreen()) {
+		fUpdatePending = false;
+		return;
+	}
+	bigtime_t due = _NextPassDue();
+	if (system_time() < due) {
+		_SetWakeUp(due);
+		return;
+	}
+	tLastPassStart = system_time();
+	_UpdatePass();
+	tLastPassEnd = system_time();
+	_SetWakeUp(_NextPassDue());
+}
+
+void BWindow::_WakeUpReached()
+{
+	fInDispatch = true;
+	_PacedPass();
+	fInDispatch = false;
 }
 
 bool BWindow::_IsShownOnScreen() const
@@ -1150,13 +1152,13 @@ void BWindow::_ApplyPendingScroll()
 	surface.scrollOffset = QPoint();
 	if (offset.isNull())
 		return;
-	MovePixels(&surface.image, area, offset);
-	surface.drawn |= area;
+	BPrivate::MovePixels(&surface.image, area, offset);
+	surface.shown.Scroll(area, offset);
 }
 
 void BWindow::_Drawn(clipping_rect pixels)
 {
-	fSurface->drawn |= QRectOf(pixels);
+	fSurface->shown.Add(QRectOf(pixels));
 	// Drawing from another thread is shown by the window's own thread.
 	if (fInDispatch || fPresentPending || fOffscreen || !fRunning)
 		return;
@@ -1204,10 +1206,11 @@ void BWindow::_UpdatePass()
 		return;
 	BRegion region;
 	region.fData->region = dirty;
+	// Before drawing, so that what the views draw is found inside at once.
+	fSurface->shown.Add(dirty);
 	fInUpdate = true;
 	_DrawView(fTopView, region);
 	fInUpdate = false;
-	fSurface->drawn |= dirty.boundingRect();
 	_Present();
 }
 
@@ -1260,15 +1263,15 @@ void BWindow::_DrawView(BView* view, const BRegion& dirty)
 void BWindow::_Present()
 {
 	fPresentPending = false;
-	if (fSurface->drawn.isEmpty())
+	if (fSurface->shown.IsEmpty())
 		return;
-	QRect drawn = fSurface->drawn & fSurface->image.rect();
-	fSurface->drawn = QRect();
-	if (fSurface->link == NULL || drawn.isEmpty())
+	BPrivate::PixelChanges changes = std::move(fSurface->shown);
+	fSurface->shown.Clear();
+	if (fSurface->link == NULL)
 		return;
-	fSurface->link->Present(fSurface->image, QRegion(drawn));
+	fSurface->link->Present(fSurface->image, changes);
 	if (fNativeCreated)
-		Server::Default().Presented(fSurface->link, QRegion(drawn));
+		Server::Default().Presented(fSurface->link);
 }
 
 void BPrivate::CallBeforeNextPass(BView* view, std::function<void()> update)
@@ -1285,6 +1288,7 @@ void BPrivate::CallBeforeNextPass(BView* view, std::function<void()> update)
 		}
 	}
 	window->fBeforePass.emplace_back(view, std::move(update));
+	window->_PostUpdate();
 }
 
 void BWindow::_DrawPending()

@@ -209,6 +209,10 @@ private:
 			// Draws what is pending and presents it, for a reader of the pixels.
 			void			_DrawPending();
 			void			_UpdatePass();
+	// An update pass as passes are paced, and when the next one is due.
+			void			_PacedPass();
+			bigtime_t		_NextPassDue() const;
+			void			_WakeUpReached() override;
 			void			_DrawView(BView* view, const BRegion& dirty);
 			void			_Present();
 			void			_NotifyServer();

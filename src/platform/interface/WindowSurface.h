@@ -21,7 +21,7 @@ struct WindowSurface {
 	QImage			image;		// the window's pixels, or a bitmap's bits
 	bool			opaque = true;
 	QRegion			dirty;		// invalid, waiting for the update pass
-	QRect			drawn;		// painted since the last present
+	PixelChanges	shown;		// how the pixels changed since the last present
 	QRect			scrollArea;	// pixels waiting to move by scrollOffset, or empty
 	QPoint			scrollOffset;
 	std::shared_ptr<WindowLink> link;	// NULL for a bitmap's window

@@ -9,7 +9,6 @@
 #include <QCursor>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -134,9 +133,11 @@ int32 RawCharOf(const std::string& bytes)
 
 NativeWindow::NativeWindow(Server* server, std::shared_ptr<WindowLink> link)
 	: fServer(server),
+	  fBackingStore(this),
 	  fLink(std::move(link)),
 	  fCreated(false)
 {
+	setSurfaceType(QSurface::RasterSurface);
 	QObject::connect(this, &QWindow::windowStateChanged, this, [this](Qt::WindowState state) {
 		bool minimized = state == Qt::WindowMinimized;
 		if (minimized == fSpec.minimized)
@@ -266,10 +267,19 @@ void NativeWindow::UserResize(QSize size)
 	resize(size);
 }
 
-void NativeWindow::paintEvent(QPaintEvent* event)
+void NativeWindow::exposeEvent(QExposeEvent*)
 {
-	QPainter painter(this);
-	fLink->Paint(&painter, event->region());
+	if (!isExposed())
+		return;
+	if (fBackingStore.size() != size())
+		fBackingStore.resize(size());
+	fLink->PaintInto(&fBackingStore, true);
+}
+
+void NativeWindow::PaintPresented()
+{
+	// What is not on screen now is painted whole when it is exposed.
+	fLink->PaintInto(isExposed() ? &fBackingStore : NULL, false);
 }
 
 void NativeWindow::mousePressEvent(QMouseEvent* event)
@@ -329,7 +339,8 @@ void NativeWindow::_Key(QKeyEvent* event, uint32 what)
 
 void NativeWindow::resizeEvent(QResizeEvent* event)
 {
-	QRasterWindow::resizeEvent(event);
+	QWindow::resizeEvent(event);
+	fBackingStore.resize(size());
 	QSize current = size();
 	auto pending = std::find(fPendingSizes.begin(), fPendingSizes.end(), current);
 	if (pending != fPendingSizes.end()) {
@@ -348,7 +359,7 @@ void NativeWindow::resizeEvent(QResizeEvent* event)
 
 void NativeWindow::moveEvent(QMoveEvent* event)
 {
-	QRasterWindow::moveEvent(event);
+	QWindow::moveEvent(event);
 	QPoint where = position();
 	auto pending = std::find(fPendingPositions.begin(), fPendingPositions.end(), where);
 	if (pending != fPendingPositions.end()) {
@@ -396,7 +407,7 @@ bool NativeWindow::event(QEvent* event)
 		default:
 			break;
 	}
-	return QRasterWindow::event(event);
+	return QWindow::event(event);
 }
 
 }	// namespace BPrivate

@@ -3,7 +3,8 @@
 
 #include <server/WindowLink.h>
 
-#include <QRasterWindow>
+#include <QBackingStore>
+#include <QWindow>
 
 #include <deque>
 #include <memory>
@@ -14,8 +15,9 @@ class Server;
 
 // The native top-level window of one shown BWindow: it paints the
 // window's presented image and turns Qt's events into the platform's
-// messages through the server.
-class NativeWindow : public QRasterWindow {
+// messages through the server. It keeps its own backing store so that a
+// presented change is painted at once, and a scroll is the store's own.
+class NativeWindow : public QWindow {
 public:
 							NativeWindow(Server* server, std::shared_ptr<WindowLink> link);
 
@@ -27,9 +29,11 @@ public:
 	// The user's close box, resize and move, also as tests make them.
 			void			UserClose();
 			void			UserResize(QSize size);
+	// Paints what the window presented since the last paint.
+			void			PaintPresented();
 
 protected:
-			void			paintEvent(QPaintEvent* event) override;
+			void			exposeEvent(QExposeEvent* event) override;
 			void			mousePressEvent(QMouseEvent* event) override;
 			void			mouseReleaseEvent(QMouseEvent* event) override;
 			void			mouseMoveEvent(QMouseEvent* event) override;
@@ -47,6 +51,7 @@ private:
 			void			_Key(QKeyEvent* event, uint32 what);
 
 			Server*			fServer;
+			QBackingStore	fBackingStore;
 			std::shared_ptr<WindowLink> fLink;
 			WindowSpec		fSpec;
 			bool			fCreated;

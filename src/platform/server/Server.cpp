@@ -193,11 +193,15 @@ void Server::Update(const std::shared_ptr<WindowLink>& link, const WindowSpec& s
 	});
 }
 
-void Server::Presented(const std::shared_ptr<WindowLink>& link, const QRegion& region)
+void Server::Presented(const std::shared_ptr<WindowLink>& link)
 {
-	_Queue([this, link, region] {
+	if (!link->AskToPaint())
+		return;
+	_Queue([this, link] {
 		if (NativeWindow* window = WindowFor(link.get()))
-			window->update(region);
+			window->PaintPresented();
+		else
+			link->PaintInto(NULL, false);
 	});
 }
 

@@ -46,8 +46,9 @@ public:
 	// Requests, from any thread.
 			void			Update(const std::shared_ptr<WindowLink>& link,
 								const WindowSpec& spec);
-			void			Presented(const std::shared_ptr<WindowLink>& link,
-								const QRegion& region);
+	// The window presented changes; one paint serves however many come
+	// before it.
+			void			Presented(const std::shared_ptr<WindowLink>& link);
 			void			Activate(const std::shared_ptr<WindowLink>& link);
 			void			Remove(const std::shared_ptr<WindowLink>& link);
 

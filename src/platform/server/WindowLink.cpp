@@ -5,9 +5,8 @@
 #include <server/PointerActivity.h>
 #include <support/Errors.h>
 
+#include <QBackingStore>
 #include <QPainter>
-
-#include <cstring>
 
 namespace BPrivate {
 
@@ -20,6 +19,7 @@ const QColor kPanelGrey(216, 216, 216);
 // Until the server sees the pointer over the window, it is outside.
 WindowLink::WindowLink(BLooper* window)
 	: fWindow(window),
+	  fPaintAsked(false),
 	  fPointer(-1, -1),
 	  fButtons(0)
 {
@@ -45,36 +45,66 @@ status_t WindowLink::Post(BMessage* message)
 	return fWindow->PostMessage(message);
 }
 
-void WindowLink::Present(const QImage& image, const QRegion& region)
+void WindowLink::Present(const QImage& image, const PixelChanges& changes)
 {
 	std::lock_guard<std::mutex> lock(fLock);
 	if (fPresented.size() != image.size()) {
 		fPresented = image.copy();
+		fUnpainted.Clear();
+		fUnpainted.Add(fPresented.rect());
 		return;
 	}
-	const QRect imageRect = image.rect();
-	for (const QRect& dirty : region) {
-		QRect rect = dirty & imageRect;
-		if (rect.isEmpty())
-			continue;
-		const size_t rowBytes = (size_t)rect.width() * 4;
-		for (int y = rect.top(); y <= rect.bottom(); y++) {
-			std::memcpy(fPresented.scanLine(y) + rect.left() * 4,
-				image.constScanLine(y) + rect.left() * 4, rowBytes);
-		}
-	}
+	changes.Apply(image, &fPresented);
+	fUnpainted.Scroll(changes.scrollArea, changes.scrollOffset);
+	fUnpainted.Add(changes.changed);
 }
 
-void WindowLink::Paint(QPainter* painter, const QRegion& region) const
+bool WindowLink::AskToPaint()
 {
 	std::lock_guard<std::mutex> lock(fLock);
-	for (const QRect& rect : region) {
-		QRect shown = rect & fPresented.rect();
-		if (!shown.isEmpty())
-			painter->drawImage(shown.topLeft(), fPresented, shown);
-		for (const QRect& rest : QRegion(rect) - QRegion(shown))
-			painter->fillRect(rest, kPanelGrey);
+	if (fPaintAsked)
+		return false;
+	fPaintAsked = true;
+	return true;
+}
+
+// Under the lock from start to end: a picture presented meanwhile would
+// otherwise be painted with the moves of the one before.
+void WindowLink::PaintInto(QBackingStore* store, bool everything)
+{
+	std::lock_guard<std::mutex> lock(fLock);
+	fPaintAsked = false;
+	PixelChanges changes = fUnpainted;
+	fUnpainted.Clear();
+	if (store == NULL)
+		return;
+	const QRect all(QPoint(), store->size());
+	QRegion paint = everything ? QRegion(all) : changes.changed & all;
+	QRegion shown = paint;
+	if (!everything && !changes.scrollArea.isEmpty()) {
+		QRect area = changes.scrollArea & all;
+		if (store->scroll(area, changes.scrollOffset.x(), changes.scrollOffset.y()))
+			shown += area;
+		else
+			paint += area;
+		shown += paint;
 	}
+	if (paint.isEmpty() && shown.isEmpty())
+		return;
+	if (!paint.isEmpty()) {
+		store->beginPaint(paint);
+		QPainter painter(store->paintDevice());
+		for (const QRect& rect : paint) {
+			QRect inside = rect & fPresented.rect();
+			if (!inside.isEmpty())
+				painter.drawImage(inside.topLeft(), fPresented, inside);
+			for (const QRect& rest : QRegion(rect) - QRegion(inside))
+				painter.fillRect(rest, kPanelGrey);
+		}
+		painter.end();
+		store->endPaint();
+	}
+	store->flush(shown);
 }
 
 QImage WindowLink::PresentedImage() const

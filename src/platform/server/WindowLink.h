@@ -2,6 +2,7 @@
 #define _SERVER_WINDOW_LINK_H
 
 #include <interface/InterfaceDefs.h>
+#include <server/PixelChanges.h>
 #include <support/SupportDefs.h>
 
 #include <QImage>
@@ -15,7 +16,7 @@
 
 class BLooper;
 class BMessage;
-class QPainter;
+class QBackingStore;
 
 namespace BPrivate {
 
@@ -45,10 +46,16 @@ public:
 	// Posts a copy of message to the window; B_BAD_VALUE once detached.
 			status_t		Post(BMessage* message);
 
-	// Window side: copies region of image into the presented image.
-			void			Present(const QImage& image, const QRegion& region);
-	// Server side: paints region of the presented image; the rest grey.
-			void			Paint(QPainter* painter, const QRegion& region) const;
+	// Window side: brings the presented image up to date with image,
+	// which changes says how it changed since the last present.
+			void			Present(const QImage& image, const PixelChanges& changes);
+	// Server side: true when no paint of the presented changes is asked
+	// for yet, and now it is.
+			bool			AskToPaint();
+	// Server side: shows what changed since the last paint in store (by
+	// its own scroll where it can), or everything; the rest grey. Without
+	// a store (nothing on screen) what changed is forgotten.
+			void			PaintInto(QBackingStore* store, bool everything);
 			QImage			PresentedImage() const;
 
 	// The pointer as the server last saw it over this window.
@@ -59,6 +66,8 @@ private:
 	mutable	std::mutex		fLock;
 			BLooper*		fWindow;	// not owned; NULL once detached
 			QImage			fPresented;
+			PixelChanges	fUnpainted;		// since the last PaintInto
+			bool			fPaintAsked;
 			QPoint			fPointer;
 			uint32			fButtons;
 };
