@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 namespace BPrivate {
@@ -52,6 +53,11 @@ inline uint32 Lerp(uint32 destination, uint32 source, int weight)
 		Mix(RedOf(destination), RedOf(source), weight),
 		Mix(GreenOf(destination), GreenOf(source), weight),
 		Mix(BlueOf(destination), BlueOf(source), weight));
+}
+
+inline bool IsSolidHigh(const pattern& p)
+{
+	return std::all_of(std::begin(p.data), std::end(p.data), [](uint8 row) { return row == 0xff; });
 }
 
 inline uint32 Average(uint32 a, uint32 b)
@@ -399,13 +405,21 @@ void Canvas::_Coverage(const QImage& mask, QPoint topLeft, const pattern& p, boo
 	bool alphaFromPixels)
 {
 	QRect box(topLeft, mask.size());
+	// Text laid over what is there (every list cell) takes the high colour
+	// by its coverage alone, without asking the mode and pattern per pixel.
+	if (text && alphaFromPixels && fMode == B_OP_OVER && IsSolidHigh(p)) {
+		_TextOver(mask, topLeft);
+		return;
+	}
+	uchar* bits = fImage->bits();
+	const qsizetype stride = fImage->bytesPerLine();
 	for (const QRect& clip : fClip) {
 		QRect area = clip & box;
 		if (area.isEmpty())
 			continue;
 		bool painted = false;
 		for (int y = area.top(); y <= area.bottom(); y++) {
-			uint32* pixels = (uint32*)fImage->scanLine(y);
+			uint32* pixels = (uint32*)(bits + y * stride);
 			const uchar* maskRow = mask.constScanLine(y - topLeft.y());
 			for (int x = area.left(); x <= area.right(); x++) {
 				int coverage = alphaFromPixels
@@ -416,6 +430,33 @@ void Canvas::_Coverage(const QImage& mask, QPoint topLeft, const pattern& p, boo
 				if (!text)
 					coverage = 255;
 				pixels[x] = _Compose(pixels[x], _IsHigh(p, x, y), (uint8)coverage, text);
+				painted = true;
+			}
+		}
+		if (painted)
+			fTouched |= area;
+	}
+}
+
+void Canvas::_TextOver(const QImage& mask, QPoint topLeft)
+{
+	QRect box(topLeft, mask.size());
+	uchar* bits = fImage->bits();
+	const qsizetype stride = fImage->bytesPerLine();
+	const uint32 opaque = fOpaque ? 0xff000000 : 0;
+	for (const QRect& clip : fClip) {
+		QRect area = clip & box;
+		if (area.isEmpty())
+			continue;
+		bool painted = false;
+		for (int y = area.top(); y <= area.bottom(); y++) {
+			uint32* pixels = (uint32*)(bits + y * stride);
+			const uint32* maskRow = (const uint32*)mask.constScanLine(y - topLeft.y()) - topLeft.x();
+			for (int x = area.left(); x <= area.right(); x++) {
+				int coverage = AlphaOf(maskRow[x]);
+				if (coverage == 0)
+					continue;
+				pixels[x] = Lerp(pixels[x], fHigh, coverage) | opaque;
 				painted = true;
 			}
 		}
