@@ -55,6 +55,19 @@ inline uint32 Lerp(uint32 destination, uint32 source, int weight)
 		Mix(BlueOf(destination), BlueOf(source), weight));
 }
 
+// Lerp's result without its branches: two channels at a time, each
+// (d * (255 - w) + s * w + 127) / 255 with the division done exactly by
+// shifts, which fits a channel pair in 32 bits.
+inline uint32 Blend(uint32 destination, uint32 source, uint32 weight)
+{
+	auto pair = [weight](uint32 d, uint32 s) {
+		uint32 t = d * (255 - weight) + s * weight + 0x007f007f;
+		return ((t + 0x00010001 + ((t >> 8) & 0x00ff00ff)) >> 8) & 0x00ff00ff;
+	};
+	return pair(destination & 0x00ff00ff, source & 0x00ff00ff)
+		| (pair((destination >> 8) & 0x00ff00ff, (source >> 8) & 0x00ff00ff) << 8);
+}
+
 inline bool IsSolidHigh(const pattern& p)
 {
 	return std::all_of(std::begin(p.data), std::end(p.data), [](uint8 row) { return row == 0xff; });
@@ -453,10 +466,10 @@ void Canvas::_TextOver(const QImage& mask, QPoint topLeft)
 			uint32* pixels = (uint32*)(bits + y * stride);
 			const uint32* maskRow = (const uint32*)mask.constScanLine(y - topLeft.y()) - topLeft.x();
 			for (int x = area.left(); x <= area.right(); x++) {
-				int coverage = AlphaOf(maskRow[x]);
+				uint32 coverage = maskRow[x] >> 24;
 				if (coverage == 0)
 					continue;
-				pixels[x] = Lerp(pixels[x], fHigh, coverage) | opaque;
+				pixels[x] = Blend(pixels[x], fHigh, coverage) | opaque;
 				painted = true;
 			}
 		}
