@@ -9,6 +9,8 @@
 #include <QCursor>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPixmap>
+#include <QScreen>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -254,6 +256,14 @@ void NativeWindow::_ApplyLimits(const WindowSpec& spec)
 	}
 	setMinimumSize(minimum);
 	setMaximumSize(maximum);
+}
+
+QImage NativeWindow::ShownImage()
+{
+	QScreen* shownOn = screen();
+	if (shownOn == NULL)
+		return QImage();
+	return shownOn->grabWindow(winId()).toImage().convertToFormat(QImage::Format_RGB32);
 }
 
 void NativeWindow::UserClose()

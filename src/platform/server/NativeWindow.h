@@ -31,6 +31,8 @@ public:
 			void			UserResize(QSize size);
 	// Paints what the window presented since the last paint.
 			void			PaintPresented();
+	// The backing store's pixels, where the platform can give them.
+			QImage			ShownImage();
 
 protected:
 			void			exposeEvent(QExposeEvent* event) override;

@@ -203,6 +203,24 @@ BBitmap* TestInterface::PresentedImage(BWindow* window)
 	return BitmapOf(link->PresentedImage());
 }
 
+BBitmap* TestInterface::ShownImage(BWindow* window)
+{
+	std::shared_ptr<WindowLink> link = _LinkOf(window);
+	if (link == NULL)
+		return NULL;
+	if (window->Lock()) {
+		window->_DrawPending();
+		window->Unlock();
+	}
+	QImage shown;
+	Deliver(link, [&](Server&, NativeWindow* native) {
+		native->PaintPresented();
+		shown = native->ShownImage();
+		return B_OK;
+	});
+	return BitmapOf(shown);
+}
+
 bool TestInterface::IsOnScreen(BWindow* window)
 {
 	return Deliver(_LinkOf(window), [](Server&, NativeWindow*) { return B_OK; }) == B_OK;

@@ -61,6 +61,9 @@ public:
 	static	rgb_color		PixelAt(BWindow* window, BPoint where);
 	// What the native window shows (the last presented image), or NULL.
 	static	BBitmap*		PresentedImage(BWindow* window);
+	// What the native window's backing store holds once the server has
+	// painted what was presented, or NULL when it shows nothing.
+	static	BBitmap*		ShownImage(BWindow* window);
 	// Whether the server shows a native window for window now.
 	static	bool			IsOnScreen(BWindow* window);
 

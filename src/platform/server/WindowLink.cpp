@@ -82,8 +82,11 @@ void WindowLink::PaintInto(QBackingStore* store, bool everything)
 	QRegion paint = everything ? QRegion(all) : changes.changed & all;
 	QRegion shown = paint;
 	if (!everything && !changes.scrollArea.isEmpty()) {
+		// The store moves the pixels it is given, wherever they land.
 		QRect area = changes.scrollArea & all;
-		if (store->scroll(area, changes.scrollOffset.x(), changes.scrollOffset.y()))
+		QPoint offset = changes.scrollOffset;
+		QRect source = area & area.translated(-offset);
+		if (store->scroll(source, offset.x(), offset.y()))
 			shown += area;
 		else
 			paint += area;

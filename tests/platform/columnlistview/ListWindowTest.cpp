@@ -476,6 +476,7 @@ TEST_F(ColumnListWindowTest, RowsScrolledByCopyMatchAFullRedraw)
 	Settle();
 
 	std::unique_ptr<BBitmap> scrolled(TestInterface::WindowImage(fWindow));
+	std::unique_ptr<BBitmap> shown(TestInterface::ShownImage(fWindow));
 	Locked(fWindow, [&] { fList->Invalidate(); });
 	Settle();
 	std::unique_ptr<BBitmap> redrawn(TestInterface::WindowImage(fWindow));
@@ -490,6 +491,18 @@ TEST_F(ColumnListWindowTest, RowsScrolledByCopyMatchAFullRedraw)
 		}
 	}
 	EXPECT_EQ(differing, 0);
+
+	// What the native window shows was moved by the server too.
+	ASSERT_NE(shown, nullptr);
+	ASSERT_EQ(shown->Bounds(), bounds);
+	int differingShown = 0;
+	for (int y = 0; y <= (int)bounds.bottom; y++) {
+		for (int x = 0; x <= (int)bounds.right; x++) {
+			if (!SameRGB(PixelOf(shown.get(), x, y), PixelOf(redrawn.get(), x, y)))
+				differingShown++;
+		}
+	}
+	EXPECT_EQ(differingShown, 0);
 }
 
 
