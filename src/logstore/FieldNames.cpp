@@ -92,7 +92,6 @@ FieldNames::FieldNames(const StringsFile* strings)
 	fStrings(strings),
 	fLanguageChanges(strings->LanguageChanges())
 {
-	fTables.push_back(std::make_unique<NameTable>(strings));
 }
 
 
@@ -100,7 +99,7 @@ NameTable*
 FieldNames::Table()
 {
 	std::lock_guard<std::mutex> guard(fLock);
-	if (fStrings->LanguageChanges() != fLanguageChanges) {
+	if (fTables.empty() || fStrings->LanguageChanges() != fLanguageChanges) {
 		fLanguageChanges = fStrings->LanguageChanges();
 		fTables.push_back(std::make_unique<NameTable>(fStrings));
 	}
