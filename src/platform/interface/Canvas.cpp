@@ -135,6 +135,45 @@ QRect InkBoundsOf(const QtFont* known, const QFont& font, const QString& text)
 		QPoint((int)std::ceil(width) + known->inkRight, known->inkBelow));
 }
 
+// The kept mask of a short tabled text, made on first use; NULL for one
+// that is not kept. Glyphs land on whole pixels the same wherever the
+// text is drawn, so the mask is what drawing it there would cover.
+const QImage* KeptMask(const QtFont* known, const QString& text, const QRect& ink)
+{
+	const qsizetype kLongestKept = 48;
+	const qsizetype kMostKept = 512;
+	if (text.size() > kLongestKept)
+		return NULL;
+	auto found = known->textMasks.constFind(text);
+	if (found != known->textMasks.constEnd())
+		return &found.value();
+	thread_local QList<quint32> glyphs;
+	thread_local QList<QPointF> positions;
+	if (!known->TabledGlyphs(text, &glyphs, &positions))
+		return NULL;
+	QImage drawn(ink.size(), QImage::Format_ARGB32_Premultiplied);
+	drawn.fill(Qt::transparent);
+	{
+		QPainter painter(&drawn);
+		painter.setPen(QColor(0, 0, 0, 255));
+		QGlyphRun run;
+		run.setRawFont(known->raw);
+		run.setGlyphIndexes(glyphs);
+		run.setPositions(positions);
+		painter.drawGlyphRun(-ink.topLeft(), run);
+	}
+	QImage mask(ink.size(), QImage::Format_Alpha8);
+	for (int y = 0; y < ink.height(); y++) {
+		const uint32* from = (const uint32*)drawn.constScanLine(y);
+		uchar* to = mask.scanLine(y);
+		for (int x = 0; x < ink.width(); x++)
+			to[x] = (uchar)AlphaOf(from[x]);
+	}
+	if (known->textMasks.size() >= kMostKept)
+		known->textMasks.clear();
+	return &known->textMasks.insert(text, mask).value();
+}
+
 // A mask of at least size for text to be drawn into, kept by each thread
 // so that a row of cells does not allocate one each.
 QImage& TextScratch(QSize size)
@@ -420,8 +459,11 @@ void Canvas::_Coverage(const QImage& mask, QPoint topLeft, const pattern& p, boo
 	QRect box(topLeft, mask.size());
 	// Text laid over what is there (every list cell) takes the high colour
 	// by its coverage alone, without asking the mode and pattern per pixel.
-	if (text && alphaFromPixels && fMode == B_OP_OVER && IsSolidHigh(p)) {
-		_TextOver(mask, topLeft);
+	if (text && fMode == B_OP_OVER && IsSolidHigh(p)) {
+		if (alphaFromPixels)
+			_TextOver<uint32>(mask, topLeft);
+		else
+			_TextOver<uchar>(mask, topLeft);
 		return;
 	}
 	uchar* bits = fImage->bits();
@@ -451,6 +493,11 @@ void Canvas::_Coverage(const QImage& mask, QPoint topLeft, const pattern& p, boo
 	}
 }
 
+// Coverage is a mask pixel's alpha, or the mask's byte.
+inline uint32 CoverageOf(uint32 pixel) { return pixel >> 24; }
+inline uint32 CoverageOf(uchar value) { return value; }
+
+template<typename MaskPixel>
 void Canvas::_TextOver(const QImage& mask, QPoint topLeft)
 {
 	QRect box(topLeft, mask.size());
@@ -464,9 +511,10 @@ void Canvas::_TextOver(const QImage& mask, QPoint topLeft)
 		bool painted = false;
 		for (int y = area.top(); y <= area.bottom(); y++) {
 			uint32* pixels = (uint32*)(bits + y * stride);
-			const uint32* maskRow = (const uint32*)mask.constScanLine(y - topLeft.y()) - topLeft.x();
+			const MaskPixel* maskRow = (const MaskPixel*)mask.constScanLine(y - topLeft.y())
+				- topLeft.x();
 			for (int x = area.left(); x <= area.right(); x++) {
-				uint32 coverage = maskRow[x] >> 24;
+				uint32 coverage = CoverageOf(maskRow[x]);
 				if (coverage == 0)
 					continue;
 				pixels[x] = Blend(pixels[x], fHigh, coverage) | opaque;
@@ -577,9 +625,16 @@ void Canvas::DrawText(const QFont& font, const QString& text, BPoint baseline)
 	const QtFont* known = QtFontOf(font);
 	// Glyphs stand on the baseline's pixel row: Qt's baseline is its lower edge.
 	QPoint origin(PixelOf(baseline.x + fOrigin.x), PixelOf(baseline.y + fOrigin.y) + 1);
-	QRect box = InkBoundsOf(known, font, text).translated(origin) & fClipBounds;
+	QRect ink = InkBoundsOf(known, font, text);
+	QRect box = ink.translated(origin) & fClipBounds;
 	if (box.isEmpty())
 		return;
+	if (known != NULL && !font.underline() && !font.strikeOut()) {
+		if (const QImage* mask = KeptMask(known, text, ink)) {
+			_Coverage(*mask, origin + ink.topLeft(), B_SOLID_HIGH, true, false);
+			return;
+		}
+	}
 	QImage& scratch = TextScratch(box.size());
 	{
 		QPainter painter(&scratch);

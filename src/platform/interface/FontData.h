@@ -7,9 +7,12 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QHash>
+#include <QImage>
 #include <QList>
 #include <QPointF>
 #include <QRawFont>
+#include <QString>
 
 #include <memory>
 
@@ -57,6 +60,11 @@ struct QtFont {
 	// layout would place them; false when TabledWidth has no width for it.
 	bool			TabledGlyphs(const QString& text, QList<quint32>* glyphs,
 						QList<QPointF>* positions) const;
+
+	// Coverage masks (one byte a pixel) of short texts drawn before, from
+	// the left and upper edge of their ink: list cells repeat their texts
+	// (a host, a severity), so each is laid out and rasterized once.
+	mutable QHash<QString, QImage> textMasks;
 
 	// Each tabled character's glyph in raw.
 	QRawFont		raw;
