@@ -514,6 +514,17 @@ void Canvas::_TextOver(const QImage& mask, QPoint topLeft)
 			const MaskPixel* maskRow = (const MaskPixel*)mask.constScanLine(y - topLeft.y())
 				- topLeft.x();
 			for (int x = area.left(); x <= area.right(); x++) {
+				// Most of a text's box is bare: eight bytes of mask at a time.
+				if constexpr (sizeof(MaskPixel) == 1) {
+					uint64 eight;
+					if (x + 8 <= area.right() + 1) {
+						std::memcpy(&eight, maskRow + x, sizeof(eight));
+						if (eight == 0) {
+							x += 7;
+							continue;
+						}
+					}
+				}
 				uint32 coverage = CoverageOf(maskRow[x]);
 				if (coverage == 0)
 					continue;
