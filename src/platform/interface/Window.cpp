@@ -244,6 +244,9 @@ void BWindow::DispatchMessage(BMessage* message, BHandler* target)
 		case kMsgPresent:
 			fPresentPending = false;
 			break;
+		case BPrivate::kMsgRefreshPresented:
+			_RefreshPresented();
+			break;
 		case BPrivate::kMsgTestSync:
 			_HandleTestSync(message);
 			break;
@@ -1270,6 +1273,18 @@ void BWindow::_Present()
 	if (fSurface->link == NULL)
 		return;
 	fSurface->link->Present(fSurface->image, changes);
+	if (fNativeCreated)
+		Server::Default().Presented(fSurface->link);
+}
+
+// What the server's copy lacks comes after all that was drawn, so that it
+// is painted over the moves still to come, not under them.
+void BWindow::_RefreshPresented()
+{
+	_Present();
+	if (fSurface->link == NULL)
+		return;
+	fSurface->link->Refresh(fSurface->image);
 	if (fNativeCreated)
 		Server::Default().Presented(fSurface->link);
 }

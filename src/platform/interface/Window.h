@@ -208,6 +208,7 @@ private:
 			void			_PostUpdate();
 			// Draws what is pending and presents it, for a reader of the pixels.
 			void			_DrawPending();
+			void			_RefreshPresented();
 			void			_UpdatePass();
 	// An update pass as passes are paced, and when the next one is due.
 			void			_PacedPass();

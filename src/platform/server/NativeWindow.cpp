@@ -136,6 +136,7 @@ int32 RawCharOf(const std::string& bytes)
 NativeWindow::NativeWindow(Server* server, std::shared_ptr<WindowLink> link)
 	: fServer(server),
 	  fBackingStore(this),
+	  fStoreKept(false),
 	  fLink(std::move(link)),
 	  fCreated(false)
 {
@@ -281,15 +282,43 @@ void NativeWindow::exposeEvent(QExposeEvent*)
 {
 	if (!isExposed())
 		return;
-	if (fBackingStore.size() != size())
+	if (fBackingStore.size() != size()) {
 		fBackingStore.resize(size());
-	fLink->PaintInto(&fBackingStore, true);
+		fStoreKept = false;
+	}
+	if (!fStoreKept) {
+		_PaintEverything();
+		return;
+	}
+	PaintPresented();
+	fBackingStore.flush(QRect(QPoint(), size()));
 }
 
 void NativeWindow::PaintPresented()
 {
 	// What is not on screen now is painted whole when it is exposed.
-	fLink->PaintInto(isExposed() ? &fBackingStore : NULL, false);
+	if (!isExposed()) {
+		fLink->PaintInto(NULL, false);
+		fStoreKept = false;
+		return;
+	}
+	if (!fStoreKept) {
+		_PaintEverything();
+		return;
+	}
+	if (fLink->PaintInto(&fBackingStore, false)) {
+		BMessage refresh(kMsgRefreshPresented);
+		fLink->Post(&refresh);
+	}
+}
+
+void NativeWindow::_PaintEverything()
+{
+	fStoreKept = true;
+	if (fLink->PaintInto(&fBackingStore, true)) {
+		BMessage refresh(kMsgRefreshPresented);
+		fLink->Post(&refresh);
+	}
 }
 
 void NativeWindow::mousePressEvent(QMouseEvent* event)
@@ -351,6 +380,7 @@ void NativeWindow::resizeEvent(QResizeEvent* event)
 {
 	QWindow::resizeEvent(event);
 	fBackingStore.resize(size());
+	fStoreKept = false;
 	QSize current = size();
 	auto pending = std::find(fPendingSizes.begin(), fPendingSizes.end(), current);
 	if (pending != fPendingSizes.end()) {

@@ -51,9 +51,11 @@ private:
 			void			_ApplyFlags(const WindowSpec& spec);
 			void			_ApplyLimits(const WindowSpec& spec);
 			void			_Key(QKeyEvent* event, uint32 what);
+			void			_PaintEverything();
 
 			Server*			fServer;
 			QBackingStore	fBackingStore;
+			bool			fStoreKept;		// holds what was presented up to its last paint
 			std::shared_ptr<WindowLink> fLink;
 			WindowSpec		fSpec;
 			bool			fCreated;

@@ -42,6 +42,21 @@ void MovePixels(QImage* image, const QRect& area, const QPoint& offset)
 	}
 }
 
+void CopyPixels(const QImage& image, const QRegion& parts, QImage* copy)
+{
+	const QRect imageRect = image.rect();
+	for (const QRect& part : parts) {
+		QRect rect = part & imageRect;
+		if (rect.isEmpty())
+			continue;
+		const size_t rowBytes = (size_t)rect.width() * 4;
+		for (int y = rect.top(); y <= rect.bottom(); y++) {
+			std::memcpy(copy->scanLine(y) + rect.left() * 4,
+				image.constScanLine(y) + rect.left() * 4, rowBytes);
+		}
+	}
+}
+
 void PixelChanges::Clear()
 {
 	scrollArea = QRect();
@@ -89,23 +104,6 @@ void PixelChanges::Scroll(const QRect& area, const QPoint& offset)
 		Add(area);
 		scrollArea = QRect();
 		scrollOffset = QPoint();
-	}
-}
-
-void PixelChanges::Apply(const QImage& image, QImage* copy) const
-{
-	if (!scrollArea.isEmpty())
-		MovePixels(copy, scrollArea, scrollOffset);
-	const QRect imageRect = image.rect();
-	for (const QRect& part : changed) {
-		QRect rect = part & imageRect;
-		if (rect.isEmpty())
-			continue;
-		const size_t rowBytes = (size_t)rect.width() * 4;
-		for (int y = rect.top(); y <= rect.bottom(); y++) {
-			std::memcpy(copy->scanLine(y) + rect.left() * 4,
-				image.constScanLine(y) + rect.left() * 4, rowBytes);
-		}
 	}
 }
 

@@ -11,6 +11,8 @@ namespace BPrivate {
 // Moves the pixels of area by offset within it; what the move uncovers
 // keeps its old pixels.
 void MovePixels(QImage* image, const QRect& area, const QPoint& offset);
+// Copies the pixels of parts from image into copy, an image of its size.
+void CopyPixels(const QImage& image, const QRegion& parts, QImage* copy);
 
 // What became of an image since a copy of it was last brought up to date:
 // the pixels of scrollArea moved by scrollOffset (as MovePixels does), then
@@ -29,8 +31,6 @@ struct PixelChanges {
 			void	Add(const QRect& rect);
 			void	Add(const QRegion& region);
 			void	Scroll(const QRect& area, const QPoint& offset);
-	// Brings copy up to date from image, of which it is a copy as it was.
-			void	Apply(const QImage& image, QImage* copy) const;
 };
 
 }	// namespace BPrivate

@@ -198,6 +198,7 @@ BBitmap* TestInterface::PresentedImage(BWindow* window)
 		return NULL;
 	if (window->Lock()) {
 		window->_DrawPending();
+		window->_RefreshPresented();
 		window->Unlock();
 	}
 	return BitmapOf(link->PresentedImage());

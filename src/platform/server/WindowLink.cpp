@@ -50,13 +50,34 @@ void WindowLink::Present(const QImage& image, const PixelChanges& changes)
 	std::lock_guard<std::mutex> lock(fLock);
 	if (fPresented.size() != image.size()) {
 		fPresented = image.copy();
+		fLacking = QRegion();
 		fUnpainted.Clear();
 		fUnpainted.Add(fPresented.rect());
 		return;
 	}
-	changes.Apply(image, &fPresented);
 	fUnpainted.Scroll(changes.scrollArea, changes.scrollOffset);
 	fUnpainted.Add(changes.changed);
+	// What is unpainted is copied as the window has it now, so that it is
+	// right after every move still to come in the store.
+	if (!changes.scrollArea.isEmpty())
+		fLacking += changes.scrollArea;
+	CopyPixels(image, fUnpainted.changed, &fPresented);
+	fLacking -= fUnpainted.changed;
+}
+
+void WindowLink::Refresh(const QImage& image)
+{
+	std::lock_guard<std::mutex> lock(fLock);
+	if (fPresented.size() != image.size()) {
+		fPresented = image.copy();
+		fLacking = QRegion();
+		fUnpainted.Clear();
+		fUnpainted.Add(fPresented.rect());
+		return;
+	}
+	CopyPixels(image, fLacking, &fPresented);
+	fUnpainted.Add(fLacking);
+	fLacking = QRegion();
 }
 
 bool WindowLink::AskToPaint()
@@ -70,14 +91,14 @@ bool WindowLink::AskToPaint()
 
 // Under the lock from start to end: a picture presented meanwhile would
 // otherwise be painted with the moves of the one before.
-void WindowLink::PaintInto(QBackingStore* store, bool everything)
+bool WindowLink::PaintInto(QBackingStore* store, bool everything)
 {
 	std::lock_guard<std::mutex> lock(fLock);
 	fPaintAsked = false;
 	PixelChanges changes = fUnpainted;
 	fUnpainted.Clear();
 	if (store == NULL)
-		return;
+		return !fLacking.isEmpty();
 	const QRect all(QPoint(), store->size());
 	QRegion paint = everything ? QRegion(all) : changes.changed & all;
 	QRegion shown = paint;
@@ -93,7 +114,7 @@ void WindowLink::PaintInto(QBackingStore* store, bool everything)
 		shown += paint;
 	}
 	if (paint.isEmpty() && shown.isEmpty())
-		return;
+		return false;
 	if (!paint.isEmpty()) {
 		store->beginPaint(paint);
 		QPainter painter(store->paintDevice());
@@ -108,6 +129,7 @@ void WindowLink::PaintInto(QBackingStore* store, bool everything)
 		store->endPaint();
 	}
 	store->flush(shown);
+	return paint.intersects(fLacking);
 }
 
 QImage WindowLink::PresentedImage() const

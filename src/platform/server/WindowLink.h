@@ -20,6 +20,9 @@ class QBackingStore;
 
 namespace BPrivate {
 
+// Asks a window to hand the server what its copy lacks (WindowLink::Refresh).
+const uint32 kMsgRefreshPresented = '_vRP';
+
 // What the server shows of a window; the window sends it whole on every change.
 struct WindowSpec {
 	std::string		title;
@@ -46,16 +49,25 @@ public:
 	// Posts a copy of message to the window; B_BAD_VALUE once detached.
 			status_t		Post(BMessage* message);
 
-	// Window side: brings the presented image up to date with image,
-	// which changes says how it changed since the last present.
+	// Window side: takes what the server needs to paint image, which
+	// changes says how it changed since the last present. The presented
+	// image is brought up to date where it is painted from; what a scroll
+	// moved is moved by the native window's backing store, and the
+	// presented image lacks it until Refresh.
 			void			Present(const QImage& image, const PixelChanges& changes);
+	// Window side, after presenting all it drew: copies what the presented
+	// image lacks from image.
+			void			Refresh(const QImage& image);
 	// Server side: true when no paint of the presented changes is asked
 	// for yet, and now it is.
 			bool			AskToPaint();
 	// Server side: shows what changed since the last paint in store (by
-	// its own scroll where it can), or everything; the rest grey. Without
-	// a store (nothing on screen) what changed is forgotten.
-			void			PaintInto(QBackingStore* store, bool everything);
+	// its own scroll where it can), or, for a store that holds nothing yet,
+	// everything; the rest grey. Without a store (nothing on screen) what
+	// changed is forgotten. True when it painted from parts the presented
+	// image lacks: the window is to be asked for a refresh.
+			bool			PaintInto(QBackingStore* store, bool everything);
+	// A copy of the presented image; call Refresh first for all of it.
 			QImage			PresentedImage() const;
 
 	// The pointer as the server last saw it over this window.
@@ -67,6 +79,7 @@ private:
 			BLooper*		fWindow;	// not owned; NULL once detached
 			QImage			fPresented;
 			PixelChanges	fUnpainted;		// since the last PaintInto
+			QRegion			fLacking;		// of fPresented, moved on screen only
 			bool			fPaintAsked;
 			QPoint			fPointer;
 			uint32			fButtons;

@@ -1,8 +1,11 @@
 // A copy of an image brought up to date by the moves and drawn parts
 // recorded since it was taken must equal the image, whatever the order of
-// scrolls and drawing between two presents.
+// scrolls and drawing between two presents: the copy a backing store keeps
+// by moving its pixels and painting the changed parts, and the server's
+// presented image once the window refreshed what it lacks.
 
 #include <server/PixelChanges.h>
+#include <server/WindowLink.h>
 
 #include <gtest/gtest.h>
 
@@ -11,8 +14,10 @@
 #include <string>
 #include <vector>
 
+using BPrivate::CopyPixels;
 using BPrivate::MovePixels;
 using BPrivate::PixelChanges;
+using BPrivate::WindowLink;
 
 namespace {
 
@@ -57,6 +62,16 @@ void Paint(QImage* image, QRect part, int shade)
 	}
 }
 
+int Differing(const QImage& one, const QImage& other)
+{
+	int differing = 0;
+	for (int y = 0; y < one.height(); y++) {
+		for (int x = 0; x < one.width(); x++)
+			differing += one.pixel(x, y) != other.pixel(x, y);
+	}
+	return differing;
+}
+
 QImage Pattern()
 {
 	QImage image(90, 80, QImage::Format_RGB32);
@@ -69,28 +84,37 @@ QImage Pattern()
 TEST(PixelChanges, CopyBroughtUpToDateEqualsTheImage)
 {
 	for (const ChangesCase& test : kCases) {
-		SCOPED_TRACE(test.name);
-		QImage image = Pattern();
-		QImage copy = image.copy();
-		int shade = 0;
-		for (const std::vector<Step>& steps : test.presents) {
-			PixelChanges changes;
-			for (const Step& step : steps) {
-				if (step.offset.isNull()) {
-					Paint(&image, step.rect & image.rect(), shade += 50);
-					changes.Add(step.rect);
-					continue;
+		// The server takes each present before the next, or all at the end.
+		for (bool paintEach : { true, false }) {
+			SCOPED_TRACE(std::string(test.name) + (paintEach ? ", each painted" : ", painted at the end"));
+			QImage image = Pattern();
+			QImage copy = image.copy();
+			WindowLink link(NULL);
+			link.Present(image, PixelChanges());
+			link.PaintInto(NULL, false);
+			int shade = 0;
+			for (const std::vector<Step>& steps : test.presents) {
+				PixelChanges changes;
+				for (const Step& step : steps) {
+					if (step.offset.isNull()) {
+						Paint(&image, step.rect & image.rect(), shade += 50);
+						changes.Add(step.rect);
+						continue;
+					}
+					MovePixels(&image, step.rect, step.offset);
+					changes.Scroll(step.rect, step.offset);
 				}
-				MovePixels(&image, step.rect, step.offset);
-				changes.Scroll(step.rect, step.offset);
+				// As a backing store does.
+				if (!changes.scrollArea.isEmpty())
+					MovePixels(&copy, changes.scrollArea, changes.scrollOffset);
+				CopyPixels(image, changes.changed, &copy);
+				EXPECT_EQ(Differing(image, copy), 0);
+				link.Present(image, changes);
+				if (paintEach)
+					link.PaintInto(NULL, false);
 			}
-			changes.Apply(image, &copy);
-			int differing = 0;
-			for (int y = 0; y < image.height(); y++) {
-				for (int x = 0; x < image.width(); x++)
-					differing += image.pixel(x, y) != copy.pixel(x, y);
-			}
-			EXPECT_EQ(differing, 0);
+			link.Refresh(image);
+			EXPECT_EQ(Differing(image, link.PresentedImage()), 0);
 		}
 	}
 }
