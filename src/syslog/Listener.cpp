@@ -306,7 +306,8 @@ DrainListener(thread_id listener, bigtime_t timeout)
 		return;
 	// What was queued before now is read, however long that takes on a
 	// busy machine; the first datagram queued later ends the drain, so a
-	// flood that goes on cannot hold the quit.
+	// flood that goes on cannot hold the quit. That one is stored too: it
+	// has left the socket, and nothing read is lost.
 	struct timeval began;
 	gettimeofday(&began, NULL);
 	char buffer[kReceiveBufferSize];
@@ -325,14 +326,17 @@ DrainListener(thread_id listener, bigtime_t timeout)
 		ssize_t received = recvmsg(socket, &header, MSG_DONTWAIT);
 		if (received < 0 && errno == EINTR)
 			continue;
-		if (received < 0 || QueuedAfter(header, began))
+		if (received < 0)
 			return;
-		if (received == 0)
-			continue;
-		// The windows close next: the datagram is stored, not shown.
-		buffer[received] = '\0';
-		CheckDatagram(buffer, HeaderSource(header.msg_namelen > 0
-			? reinterpret_cast<struct sockaddr*>(&sender) : NULL));
-		static_cast<app*>(be_app)->SaveEntry(buffer);
+		bool last = QueuedAfter(header, began);
+		if (received > 0) {
+			// The windows close next: the datagram is stored, not shown.
+			buffer[received] = '\0';
+			CheckDatagram(buffer, HeaderSource(header.msg_namelen > 0
+				? reinterpret_cast<struct sockaddr*>(&sender) : NULL));
+			static_cast<app*>(be_app)->SaveEntry(buffer);
+		}
+		if (last)
+			return;
 	}
 }

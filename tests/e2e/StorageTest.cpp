@@ -283,6 +283,49 @@ TEST(StorageTest, SigtermInAFloodStoresEveryDatagramTheSocketDelivered)
 }
 
 
+TEST(StorageTest, SigtermWhileAFloodGoesOnStoresEveryDatagramTheProgramRead)
+{
+	Home home;
+	pid_t program = StartProgram(home);
+	Running running(program);
+	ASSERT_TRUE(WaitFor(SyslogPortBound));
+
+	// The sender goes on past the quit, so that the drain at shut-down
+	// meets datagrams queued after it began; each one it took from the
+	// socket counts as read by the program.
+	int64 readBefore = UdpCounter("InDatagrams");
+	ASSERT_GE(readBefore, 0);
+	std::atomic<bool> sending(true);
+	std::atomic<int> sent(0);
+	std::thread flood([&] {
+		int sender = LoopbackSender(514);
+		char text[128];
+		for (int i = 0; sending; i++) {
+			int length = snprintf(text, sizeof(text), "<13>Oct 11 22:14:15 flood test: %06d", i);
+			send(sender, text, length, 0);
+			sent = i + 1;
+		}
+		close(sender);
+	});
+	while (sent < 20000)
+		snooze(1000);
+	kill(program, SIGTERM);
+	int status = WaitForEnd(program, 10000000);
+	sending = false;
+	flood.join();
+	ASSERT_EQ(status, 0);
+
+	int64 read = UdpCounter("InDatagrams") - readBefore;
+	std::vector<std::string> entries = LogFileEntries(home.Log(1));
+	EXPECT_EQ(static_cast<int64>(entries.size()), read);
+	for (size_t i = 0; i < entries.size(); i++) {
+		char expected[64];
+		snprintf(expected, sizeof(expected), "flood test: %06zu", i);
+		ASSERT_NE(entries[i].find(expected), std::string::npos) << entries[i];
+	}
+}
+
+
 TEST(StorageTest, ASecondProgramOnTheSameFolderLeavesTheFirstOnesLogIntact)
 {
 	Home home;
