@@ -56,8 +56,9 @@ void BScrollBar::SetValue(float value)
 	value = fMax > fMin ? std::clamp(value, fMin, fMax) : fMin;
 	if (value == fValue)
 		return;
+	BRect before = _ThumbFrame();
 	fValue = value;
-	Invalidate(_TrackFrame());
+	_ThumbMoved(before);
 	ValueChanged(value);
 }
 
@@ -86,8 +87,9 @@ void BScrollBar::SetProportion(float proportion)
 	proportion = std::clamp(proportion, 0.0f, 1.0f);
 	if (proportion == fProportion)
 		return;
+	BRect before = _ThumbFrame();
 	fProportion = proportion;
-	Invalidate(_TrackFrame());
+	_ThumbMoved(before);
 }
 
 
@@ -104,12 +106,13 @@ void BScrollBar::SetRange(float min, float max)
 	// The arrows change only when the bar is switched on or off; a list
 	// that grows moves the thumb alone.
 	bool wasEnabled = _IsEnabled();
+	BRect before = _ThumbFrame();
 	fMin = min;
 	fMax = max;
 	if (_IsEnabled() != wasEnabled)
 		Invalidate();
 	else
-		Invalidate(_TrackFrame());
+		_ThumbMoved(before);
 	SetValue(fValue);
 }
 
@@ -308,6 +311,13 @@ BRect BScrollBar::_ThumbFrame() const
 		track.right = track.left + length - 1;
 	}
 	return track;
+}
+
+
+// The track is plain: where the thumb was and is now is all that changes.
+void BScrollBar::_ThumbMoved(BRect before)
+{
+	Invalidate(before | _ThumbFrame());
 }
 
 

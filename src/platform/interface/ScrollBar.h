@@ -65,6 +65,7 @@ private:
 			// The track between the arrows, and the thumb inside it.
 			BRect			_TrackFrame() const;
 			BRect			_ThumbFrame() const;
+			void			_ThumbMoved(BRect before);
 			Part			_PartAt(BPoint where) const;
 			void			_DrawArrow(BRect frame, bool increment, bool pressed);
 
