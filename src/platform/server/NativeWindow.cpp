@@ -321,16 +321,12 @@ void NativeWindow::_PaintEverything()
 	}
 }
 
+// The server counts clicks itself. Qt's double click event is not handled:
+// it follows the second press, which came as a press of its own.
 void NativeWindow::mousePressEvent(QMouseEvent* event)
 {
 	fServer->MouseEvent(this, B_MOUSE_DOWN, event->position(), ButtonsOf(event->buttons()),
 		ModifiersOf(event->modifiers()));
-}
-
-void NativeWindow::mouseDoubleClickEvent(QMouseEvent* event)
-{
-	// The server counts clicks itself; a double click is a second press.
-	mousePressEvent(event);
 }
 
 void NativeWindow::mouseReleaseEvent(QMouseEvent* event)

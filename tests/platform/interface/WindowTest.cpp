@@ -7,6 +7,12 @@
 #include <app/Message.h>
 #include <interface/Button.h>
 #include <kernel/OS.h>
+#include <server/Server.h>
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QWindow>
 
 #include <atomic>
 #include <string>
@@ -178,6 +184,36 @@ TEST_F(WindowFixture, QuickSecondClickCountsTwo)
 	ASSERT_EQ(TestInterface::Click(fWindow, BPoint(20, 15)), B_OK);
 	ASSERT_EQ(TestInterface::Click(fWindow, BPoint(21, 15)), B_OK);
 	ASSERT_EQ(TestInterface::WaitForUpdate(fWindow), B_OK);
+	EXPECT_EQ(fView->clicks, 2);
+}
+
+TEST_F(WindowFixture, ADoubleClickFromTheDisplayIsTwoClicks)
+{
+	// Qt gives the second press of a double click, then the double click
+	// itself, to the native window.
+	bool delivered = false;
+	BPrivate::Server::Default().RunAndWait([&] {
+		for (QWindow* native : QGuiApplication::topLevelWindows()) {
+			if (native->title() != "probe")
+				continue;
+			// Away from where the other tests click, which could count on.
+			QPointF where(50, 35);
+			for (QEvent::Type type : { QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
+					QEvent::MouseButtonPress, QEvent::MouseButtonDblClick,
+					QEvent::MouseButtonRelease }) {
+				Qt::MouseButtons held = type == QEvent::MouseButtonRelease
+					? Qt::NoButton : Qt::LeftButton;
+				QMouseEvent event(type, where, native->mapToGlobal(where), Qt::LeftButton, held,
+					Qt::NoModifier);
+				QCoreApplication::sendEvent(native, &event);
+			}
+			delivered = true;
+		}
+	});
+	ASSERT_TRUE(delivered);
+	ASSERT_EQ(TestInterface::WaitForUpdate(fWindow), B_OK);
+	EXPECT_EQ(fView->downs.size(), 2u);
+	EXPECT_EQ(fView->ups.size(), 2u);
 	EXPECT_EQ(fView->clicks, 2);
 }
 
