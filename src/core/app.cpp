@@ -420,7 +420,7 @@ app::_LoadAfterSaveQuestion(BEntry* entry)
 	switch (question->Go()) {
 		case 0:
 			FlushData();
-			LoadFile(entry);
+			LoadFile(entry, true);
 			break;
 		case 1:
 			LoadFile(entry);

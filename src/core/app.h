@@ -111,8 +111,8 @@ public:
 			int32			FindNextFreeFileIndex();
 
 	// Loading logs.
-			void			LoadFile(BEntry* entry);
-			void			LoadFile(const char* path);
+			void			LoadFile(BEntry* entry, bool saveCurrent = false);
+			void			LoadFile(const char* path, bool saveCurrent = false);
 			void			LoadEntries(int32 number);
 			int32			CurrentLogFile() const { return fCurrentLogFile; }
 			// The path of the log file of that number.

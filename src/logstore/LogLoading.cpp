@@ -128,7 +128,7 @@ DamageOf(const BMessage& document)
 
 
 void
-app::LoadFile(BEntry* entry)
+app::LoadFile(BEntry* entry, bool saveCurrent)
 {
 	char name[B_FILE_NAME_LENGTH];
 	BPath path;
@@ -174,6 +174,14 @@ app::LoadFile(BEntry* entry)
 	}
 	if (!LockPreferencesWindow())
 		return;
+	// What the listener stored while the file was read belongs to the log
+	// that was to be saved; the document it is in is about to be replaced.
+	if (saveCurrent) {
+		char savedPath[kLogPathSize];
+		_LogFilePath(fCurrentLogFile, savedPath, sizeof(savedPath));
+		if (!SameFile(path.Path(), savedPath))
+			_Flush();
+	}
 	fCurrentLogFile = number;
 	if (damage == NULL) {
 		*fLogDocument = loaded;
@@ -285,10 +293,10 @@ app::_SetDamagedLogAside(const char* path, const char* damage)
 
 
 void
-app::LoadFile(const char* path)
+app::LoadFile(const char* path, bool saveCurrent)
 {
 	BEntry entry(path, true);
-	LoadFile(&entry);
+	LoadFile(&entry, saveCurrent);
 }
 
 

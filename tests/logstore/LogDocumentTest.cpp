@@ -197,6 +197,28 @@ TEST_F(LogDocumentTest, LoadingAStoredLogRebuildsTheList)
 }
 
 
+TEST_F(LogDocumentTest, OpeningALogAfterSavingWritesWhatArrivedSinceTheSave)
+{
+	// The user chose to save before opening: what the listener stored after
+	// that save, while the other file was read, is written to the current
+	// log before the opened one takes its place.
+	app* application = Start();
+	ASSERT_NE(application, nullptr);
+	int32 current = application->CurrentLogFile();
+	std::vector<std::string> stored = { Datagram(1), Datagram(2) };
+	application->SaveEntry(stored[0].c_str());
+	application->FlushData();
+	application->SaveEntry(stored[1].c_str());
+
+	WriteFile(LogFile(5), LogDocumentOf({ Datagram(3) }));
+	application->LoadFile(LogFile(5).c_str(), true);
+
+	EXPECT_EQ(application->CurrentLogFile(), 5);
+	EXPECT_EQ(LogFileEntries(LogFile(current)), stored);
+	EXPECT_EQ(Entries(application), std::vector<std::string>{ Datagram(3) });
+}
+
+
 TEST_F(LogDocumentTest, FilesThatCannotBeLoaded)
 {
 	const struct {
