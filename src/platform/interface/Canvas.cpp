@@ -493,6 +493,39 @@ void Canvas::_Coverage(const QImage& mask, QPoint topLeft, const pattern& p, boo
 	}
 }
 
+// What text of colour over background gives for each coverage; text is
+// mostly drawn over one background in a few colours, so the last tables
+// are kept.
+class BlendTables {
+public:
+	const uint32* For(uint32 background, uint32 color)
+	{
+		for (Table& table : fTables) {
+			if (table.used && table.background == background && table.color == color)
+				return table.pixels;
+		}
+		Table& table = fTables[fNext];
+		fNext = (fNext + 1) % kTables;
+		table.used = true;
+		table.background = background;
+		table.color = color;
+		for (uint32 coverage = 0; coverage < 256; coverage++)
+			table.pixels[coverage] = Blend(background, color, coverage);
+		return table.pixels;
+	}
+
+private:
+	static const int kTables = 4;
+	struct Table {
+		bool	used = false;
+		uint32	background = 0;
+		uint32	color = 0;
+		uint32	pixels[256];
+	};
+	Table	fTables[kTables];
+	int		fNext = 0;
+};
+
 // Coverage is a mask pixel's alpha, or the mask's byte.
 inline uint32 CoverageOf(uint32 pixel) { return pixel >> 24; }
 inline uint32 CoverageOf(uchar value) { return value; }
@@ -504,6 +537,9 @@ void Canvas::_TextOver(const QImage& mask, QPoint topLeft)
 	uchar* bits = fImage->bits();
 	const qsizetype stride = fImage->bytesPerLine();
 	const uint32 opaque = fOpaque ? 0xff000000 : 0;
+	thread_local BlendTables tables;
+	uint32 background = ~fHigh;
+	const uint32* blended = NULL;
 	for (const QRect& clip : fClip) {
 		QRect area = clip & box;
 		if (area.isEmpty())
@@ -528,7 +564,11 @@ void Canvas::_TextOver(const QImage& mask, QPoint topLeft)
 				uint32 coverage = CoverageOf(maskRow[x]);
 				if (coverage == 0)
 					continue;
-				pixels[x] = Blend(pixels[x], fHigh, coverage) | opaque;
+				if (pixels[x] != background || blended == NULL) {
+					background = pixels[x];
+					blended = tables.For(background, fHigh);
+				}
+				pixels[x] = blended[coverage] | opaque;
 				painted = true;
 			}
 		}
