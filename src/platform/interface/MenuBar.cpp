@@ -32,7 +32,9 @@ bool WithPopup(const BMessenger& window, const std::function<void()>& body)
 	BLooper* looper = NULL;
 	window.Target(&looper);
 	body();
-	looper->Unlock();
+	// A body that quit the window gave its lock up with it.
+	if (window.IsValid())
+		looper->Unlock();
 	return true;
 }
 
