@@ -1,6 +1,7 @@
 #ifndef _APP_APPLICATION_H
 #define _APP_APPLICATION_H
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -91,7 +92,8 @@ private:
 			std::string		fSignature;
 			status_t		fInitError;
 			thread_id		fMainThread;
-			bool			fReadyToRunDone;
+	// IsLaunching() is asked from any thread.
+			std::atomic<bool> fReadyToRunDone;
 			bool			fQuitBeforeRun;
 	mutable	std::mutex		fWindowsLock;
 			std::vector<WindowEntry> fWindows;
