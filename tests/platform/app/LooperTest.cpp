@@ -255,6 +255,106 @@ TEST(LooperLock, ALooperLockedBeforeIsRefusedOnceDeleted)
 }
 
 
+// Threads that lock the same few loopers again and again, by messenger and
+// by pointer, while other loopers come and go beside them (each going
+// changes what the threads remember), must each hold a looper alone.
+TEST(LooperLock, ThreadsRelockingLoopersWhileOthersComeAndGoHoldThemAlone)
+{
+	const int kLoopers = 3;
+	const int kLockers = 4;
+	const int kRounds = 3000;
+	std::vector<BLooper*> loopers;
+	std::vector<BMessenger> messengers;
+	for (int i = 0; i < kLoopers; i++) {
+		loopers.push_back(new BLooper("relocked"));
+		loopers.back()->Run();
+		messengers.emplace_back(loopers.back());
+	}
+	// Changed only with the looper's lock held; TSan or the sums tell when
+	// two threads held it at once.
+	std::vector<int> inside(kLoopers, 0);
+	std::vector<int> rounds(kLoopers, 0);
+	std::atomic<bool> overlapped{false}, refused{false}, lockedGone{false}, done{false};
+
+	std::thread churn([&] {
+		while (!done) {
+			BLooper* passing = new BLooper("passing");
+			passing->Run();
+			BMessenger messenger(passing);
+			if (!messenger.LockTarget()) {
+				refused = true;
+				continue;
+			}
+			passing->Quit();
+			if (messenger.LockTarget())
+				lockedGone = true;
+		}
+	});
+	std::vector<std::thread> lockers;
+	for (int t = 0; t < kLockers; t++) {
+		lockers.emplace_back([&, t] {
+			for (int round = 0; round < kRounds; round++) {
+				int i = (round + t) % kLoopers;
+				bool locked = round % 2 == 0 ? messengers[i].LockTarget() : loopers[i]->Lock();
+				if (!locked) {
+					refused = true;
+					continue;
+				}
+				if (inside[i]++ != 0)
+					overlapped = true;
+				rounds[i]++;
+				inside[i]--;
+				loopers[i]->Unlock();
+			}
+		});
+	}
+	for (std::thread& locker : lockers)
+		locker.join();
+	done = true;
+	churn.join();
+
+	EXPECT_FALSE(overlapped);
+	EXPECT_FALSE(refused);
+	EXPECT_FALSE(lockedGone);
+	int total = 0;
+	for (int i = 0; i < kLoopers; i++) {
+		total += rounds[i];
+		ASSERT_TRUE(loopers[i]->Lock());
+		loopers[i]->Quit();
+	}
+	EXPECT_EQ(total, kLockers * kRounds);
+}
+
+
+// A thread that keeps relocking a looper while another quits it gets the
+// lock only while the looper lives, and is refused from then on.
+TEST(LooperLock, ALooperRelockedWhileItQuitsIsRefusedOnceGone)
+{
+	for (int attempt = 0; attempt < 20; attempt++) {
+		BLooper* looper = new BLooper("quitting");
+		looper->Run();
+		BMessenger messenger(looper);
+		std::atomic<bool> gone{false}, heldWhenGone{false};
+		std::atomic<int> locks{0};
+		std::thread relocker([&] {
+			while (messenger.LockTarget()) {
+				if (gone)
+					heldWhenGone = true;
+				locks++;
+				looper->Unlock();
+			}
+		});
+		while (locks < 10)
+			snooze(100);
+		ASSERT_TRUE(looper->Lock());
+		looper->Quit();
+		gone = true;
+		relocker.join();
+		EXPECT_FALSE(heldWhenGone) << "attempt " << attempt;
+	}
+}
+
+
 TEST(LooperLock, ThreadWaitingForTheLockOfADyingLooperIsTurnedAway)
 {
 	BLooper* looper = new BLooper("dying");

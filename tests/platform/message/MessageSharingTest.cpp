@@ -1,11 +1,16 @@
 // Items of variable-size fields live in shared blocks: held bytes outlive
 // the message's changes, copies share items but never each other's room,
-// and shared items flatten as copied ones do.
+// and shared items flatten as copied ones do, also when copies are read
+// and dropped on another thread.
 
 #include <app/Message.h>
 
+#include <condition_variable>
+#include <deque>
 #include <functional>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -153,4 +158,77 @@ TEST(MessageSharing, SharedItemsAreFlattenedAsCopiedOnes)
 	EXPECT_EQ(numbers.ReplaceSharedData("number", B_INT32_TYPE, 0, last), B_BAD_VALUE);
 	EXPECT_EQ(source.FindSharedData(kField, B_RAW_TYPE, 4, &none), B_BAD_INDEX);
 	EXPECT_TRUE(none.IsEmpty());
+}
+
+
+// A message keeps writing into the block its copies share, while another
+// thread reads those copies, keeps some of their bytes and drops them: the
+// counts of the block's holders and its bytes must stay sound.
+TEST(MessageSharing, CopiesReadOnAnotherThreadWhileTheOriginalGrows)
+{
+	const int kItems = 6000;
+	const int kEvery = 25;
+	std::mutex mutex;
+	std::condition_variable handed;
+	std::deque<BMessage*> copies;
+	bool finished = false;
+
+	std::vector<BPrivate::SharedBytes> held;
+	std::vector<std::string> heldExpected;
+	std::string fault;
+	std::thread reader([&] {
+		for (;;) {
+			BMessage* copy;
+			{
+				std::unique_lock<std::mutex> guard(mutex);
+				handed.wait(guard, [&] { return finished || !copies.empty(); });
+				if (copies.empty())
+					return;
+				copy = copies.front();
+				copies.pop_front();
+			}
+			int32 count = 0;
+			type_code type;
+			copy->GetInfo(kField, &type, &count);
+			for (int32 i = 0; i < count && fault.empty(); i++) {
+				const void* data;
+				ssize_t size;
+				std::string expected = "item " + std::to_string(i);
+				if (copy->FindData(kField, B_RAW_TYPE, i, &data, &size) != B_OK
+					|| std::string(static_cast<const char*>(data), size_t(size)) != expected)
+					fault = "copy of " + std::to_string(count) + " differs at " + std::to_string(i);
+			}
+			BPrivate::SharedBytes bytes;
+			if (count > 0 && copy->FindSharedData(kField, B_RAW_TYPE, count - 1, &bytes) == B_OK) {
+				held.push_back(bytes);
+				heldExpected.push_back("item " + std::to_string(count - 1));
+			}
+			delete copy;
+		}
+	});
+
+	BMessage original('shar');
+	for (int i = 0; i < kItems; i++) {
+		std::string item = "item " + std::to_string(i);
+		original.AddData(kField, B_RAW_TYPE, item.data(), ssize_t(item.size()), false);
+		if (i % kEvery == 0) {
+			BMessage* copy = new BMessage(original);
+			std::lock_guard<std::mutex> guard(mutex);
+			copies.push_back(copy);
+			handed.notify_one();
+		}
+	}
+	original.ReplaceData(kField, B_RAW_TYPE, 0, "replaced", 8);
+	{
+		std::lock_guard<std::mutex> guard(mutex);
+		finished = true;
+		handed.notify_one();
+	}
+	reader.join();
+	original.MakeEmpty();
+
+	EXPECT_EQ(fault, "");
+	ASSERT_EQ(held.size(), size_t(kItems / kEvery));
+	for (size_t i = 0; i < held.size(); i++)
+		ASSERT_EQ(text_of(held[i]), heldExpected[i]) << i;
 }
