@@ -148,12 +148,16 @@ app::EndBatch()
 	if (fBatchFlushDue)
 		FlushData();
 	fBatchFlushDue = false;
-	if (fBatchHoldsMainWindow)
-		UnlockMainWindow();
-	if (fBatchHoldsPreferences)
-		UnlockPreferencesWindow();
+	// Cleared while the locks are still held: once they go, a batch on
+	// another thread may take them and set its own.
+	bool holdsMainWindow = fBatchHoldsMainWindow;
+	bool holdsPreferences = fBatchHoldsPreferences;
 	fBatchHoldsMainWindow = false;
 	fBatchHoldsPreferences = false;
+	if (holdsMainWindow)
+		UnlockMainWindow();
+	if (holdsPreferences)
+		UnlockPreferencesWindow();
 }
 
 

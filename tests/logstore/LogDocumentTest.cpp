@@ -1,14 +1,16 @@
 // The log document and its log files: storing, writing every tenth entry,
-// loading a stored file, the next free file number.
+// loading a stored file, the next free file number, batches on two threads.
 
 #include <logstore/LogStoreReading.h>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <climits>
 #include <cstdlib>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -304,4 +306,58 @@ TEST_F(LogDocumentTest, AppendsAreSyncedAtMostOnceASecondAndAtShutDown)
 	ASSERT_FALSE(syncs.empty());
 	EXPECT_GE(syncs.back(), lastFlush);
 	EXPECT_EQ(LogFileEntries(log).size(), size_t(number));
+}
+
+
+// The listener's batches and a loading's run on threads of their own: each
+// batch must give back both windows it took, whatever the other does.
+TEST_F(LogDocumentTest, BatchesOnTwoThreadsEachGiveBothWindowsBack)
+{
+	app* application = Start();
+	ASSERT_NE(application, nullptr);
+	const int32 kThreads = 2;
+	const int32 kBatches = 3000;
+	std::atomic<int32> finished{0};
+	std::vector<std::thread> threads;
+	for (int32 t = 0; t < kThreads; t++) {
+		threads.emplace_back([&, t] {
+			for (int32 i = 0; i < kBatches; i++) {
+				application->BeginBatch();
+				if (i % 100 == 0)
+					application->SaveEntry(Datagram(t * kBatches + i).c_str());
+				application->EndBatch();
+			}
+			finished++;
+		});
+	}
+	// A batch that kept a window would leave the other thread waiting for
+	// ever; such threads are left behind rather than joined.
+	bigtime_t end = system_time() + 20000000;
+	while (finished < kThreads && system_time() < end)
+		snooze(10000);
+	for (std::thread& thread : threads) {
+		if (finished == kThreads)
+			thread.join();
+		else
+			thread.detach();
+	}
+	ASSERT_EQ(finished, kThreads) << "a batch kept a window locked";
+
+	std::atomic<bool> locked{false};
+	std::thread other([&] {
+		if (application->LockPreferencesWindow()) {
+			if (application->LockMainWindow()) {
+				locked = true;
+				application->UnlockMainWindow();
+			}
+			application->UnlockPreferencesWindow();
+		}
+	});
+	for (end = system_time() + 5000000; !locked && system_time() < end; snooze(10000)) {
+	}
+	if (locked)
+		other.join();
+	else
+		other.detach();
+	EXPECT_TRUE(locked) << "a window is still locked by a batch that ended";
 }
