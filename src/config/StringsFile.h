@@ -3,6 +3,7 @@
 
 #include <config/ZString.h>
 #include <support/Locker.h>
+#include <support/SupportDefs.h>
 
 #include <atomic>
 #include <string>
@@ -38,6 +39,11 @@
 //  - The application preferences page fills its menu from Languages() and
 //    calls SetLanguage() with the picked section; texts looked up after that
 //    come in the new language.
+// The strings file as shipped: a resource of the program and of its
+// log tool, for a settings folder that has none.
+inline constexpr type_code kStringsResourceType = 'CSTR';
+inline constexpr const char* kStringsResourceName = "Vesperin.strings";
+
 class StringsFile {
 public:
 			struct LanguageEntry {

@@ -41,8 +41,6 @@ namespace {
 const char* kSignature = "application/x-vnd.kp-Vesperin";
 const char* kSettingsFolder = "/boot/home/config/settings/Oakhollow/Vesperin";
 const char* kDefaultLanguage = "[LANG01]";
-// The strings file that ships inside the program.
-const type_code kStringsResourceType = 'CSTR';
 
 // Gives up after as many rounds as a quit of every window can need; a
 // window that can never be locked must not keep the program from ending.
@@ -524,7 +522,7 @@ app::_InstallStringsFile()
 
 	size_t size = 0;
 	const char* shipped = static_cast<const char*>(
-		AppResources()->LoadResource(kStringsResourceType, "Vesperin.strings", &size));
+		AppResources()->LoadResource(kStringsResourceType, kStringsResourceName, &size));
 	if (shipped == NULL)
 		return;
 	// A text resource ends in a NUL that the file does not have.

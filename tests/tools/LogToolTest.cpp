@@ -201,3 +201,17 @@ TEST_F(LogToolTest, TheCommandLine)
 		EXPECT_EQ(Run(testCase.arguments).second, testCase.status);
 	}
 }
+
+
+// The names are the settings folder's; a folder without a strings file
+// (read by someone the program never ran as) gets the shipped ones.
+TEST_F(LogToolTest, FieldsCarryTheNamesOfTheStringsFile)
+{
+	WriteLog("Quillrec0001", { "<27>Oct 11 22:14:15 gateway sshd: failed password" });
+	const std::string kFields = "\tgateway\tsshd\t failed password\n";
+
+	EXPECT_EQ(Run("print 1").first, "Oct 11 22:14:15\tSystem daemons\tError" + kFields);
+
+	Write("Vesperin.strings", "[LANG01]\nFAC03=Dienste\nSEV03=Fehler\n");
+	EXPECT_EQ(Run("print 1").first, "Oct 11 22:14:15\tDienste\tFehler" + kFields);
+}

@@ -9,17 +9,21 @@
 // Every text is printed escaped, so that a message cannot drive the
 // terminal. A file that is not a log gives one line and exit status 1.
 
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <strings.h>
 #include <vector>
 
 #include <config/StringsFile.h>
+#include <storage/File.h>
+#include <storage/Resources.h>
 #include <syslog/DatagramFields.h>
 #include <syslog/SyslogDefs.h>
 
@@ -79,22 +83,49 @@ struct Filters {
 enum OutputForm { kFields, kRaw, kJson, kCsv };
 
 
+// The names come from the settings folder's strings file, as the window's
+// do. Whoever reads a folder the program never ran in as them (an
+// administrator reading a service's logs by path) has none there, so the
+// strings file shipped inside the tool stands in.
 class Reader {
 public:
 	Reader()
 		:
-		fStrings((SettingsFolderPath() + "/Vesperin.strings").c_str())
+		fStrings(new StringsFile((SettingsFolderPath() + "/Vesperin.strings").c_str()))
 	{
-		fStrings.SetLanguage(SettingsLanguage().c_str());
+		if (fStrings->InitCheck() != B_OK)
+			_UseShippedStrings();
+		fStrings->SetLanguage(SettingsLanguage().c_str());
 	}
 
 	std::string FacilityName(int facility) const
-		{ return fStrings.FacilityName(facility).String(); }
+		{ return fStrings->FacilityName(facility).String(); }
 	std::string SeverityName(int severity) const
-		{ return fStrings.SeverityName(severity).String(); }
+		{ return fStrings->SeverityName(severity).String(); }
 
 private:
-	StringsFile	fStrings;
+	// Read through a memory file: the strings file reads from a path.
+	void _UseShippedStrings()
+	{
+		BFile self("/proc/self/exe", B_READ_ONLY);
+		BResources resources(&self);
+		size_t size = 0;
+		const void* shipped = resources.LoadResource(kStringsResourceType,
+			kStringsResourceName, &size);
+		int file = memfd_create("Vesperin.strings", MFD_CLOEXEC);
+		if (shipped == NULL || file < 0) {
+			if (file >= 0)
+				close(file);
+			return;
+		}
+		if (write(file, shipped, size) == static_cast<ssize_t>(size)) {
+			std::string path = "/proc/self/fd/" + std::to_string(file);
+			fStrings = std::make_unique<StringsFile>(path.c_str());
+		}
+		close(file);
+	}
+
+	std::unique_ptr<StringsFile> fStrings;
 };
 
 
