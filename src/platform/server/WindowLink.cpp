@@ -48,13 +48,8 @@ status_t WindowLink::Post(BMessage* message)
 void WindowLink::Present(const QImage& image, const PixelChanges& changes)
 {
 	std::lock_guard<std::mutex> lock(fLock);
-	if (fPresented.size() != image.size()) {
-		fPresented = image.copy();
-		fLacking = QRegion();
-		fUnpainted.Clear();
-		fUnpainted.Add(fPresented.rect());
+	if (_TakeWhole(image))
 		return;
-	}
 	fUnpainted.Scroll(changes.scrollArea, changes.scrollOffset);
 	fUnpainted.Add(changes.changed);
 	// What is unpainted is copied as the window has it now, so that it is
@@ -65,16 +60,24 @@ void WindowLink::Present(const QImage& image, const PixelChanges& changes)
 	fLacking -= fUnpainted.changed;
 }
 
+// An image of another size (the first, or after a resize) is taken whole
+// and is all unpainted. Call with fLock held.
+bool WindowLink::_TakeWhole(const QImage& image)
+{
+	if (fPresented.size() == image.size())
+		return false;
+	fPresented = image.copy();
+	fLacking = QRegion();
+	fUnpainted.Clear();
+	fUnpainted.Add(fPresented.rect());
+	return true;
+}
+
 void WindowLink::Refresh(const QImage& image)
 {
 	std::lock_guard<std::mutex> lock(fLock);
-	if (fPresented.size() != image.size()) {
-		fPresented = image.copy();
-		fLacking = QRegion();
-		fUnpainted.Clear();
-		fUnpainted.Add(fPresented.rect());
+	if (_TakeWhole(image))
 		return;
-	}
 	CopyPixels(image, fLacking, &fPresented);
 	fUnpainted.Add(fLacking);
 	fLacking = QRegion();

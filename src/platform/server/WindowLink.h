@@ -75,6 +75,8 @@ public:
 			void			GetPointer(QPoint* where, uint32* buttons) const;
 
 private:
+			bool			_TakeWhole(const QImage& image);
+
 	mutable	std::mutex		fLock;
 			BLooper*		fWindow;	// not owned; NULL once detached
 			QImage			fPresented;
