@@ -175,12 +175,14 @@ private:
 			void			_SyncLogFile(const char* path, bool now);
 			// The size-limit policies of SaveEntry.
 			bool			_LimitExceeded();
-			// With shown the entry keeps those bytes (text's) instead of a copy.
-			void			_OverwriteOldest(const char* text,
+			// With shown the entry keeps those bytes (text's, length of
+			// them) instead of a copy.
+			void			_OverwriteOldest(const char* text, size_t length,
 								const BPrivate::SharedBytes* shown);
-			void			_StartOver(const char* text, const BPrivate::SharedBytes* shown,
-								bool nextNumber);
-			status_t		_AppendEntry(const char* text, const BPrivate::SharedBytes* shown);
+			void			_StartOver(const char* text, size_t length,
+								const BPrivate::SharedBytes* shown, bool nextNumber);
+			status_t		_AppendEntry(const char* text, size_t length,
+								const BPrivate::SharedBytes* shown);
 			void			_RecordLoadedAsFlushed(const char* path, off_t fileSize);
 			void			_AddLoadedRows(LoadedRows* rows);
 			size_t			_AppendRows(const std::vector<EntryRow*>& rows);

@@ -89,22 +89,24 @@ app::SaveEntry(const char* text, const BPrivate::SharedBytes& shown)
 	}
 
 	// The row's bytes are kept when they are the text: one copy for both.
-	const BPrivate::SharedBytes* bytes = shown.Holds(text, strlen(text)) ? &shown : NULL;
+	// The text's length is taken once for the check and the entry.
+	size_t length = strlen(text);
+	const BPrivate::SharedBytes* bytes = shown.Holds(text, length) ? &shown : NULL;
 
 	bool policyApplied = false;
 	if (_LimitExceeded()) {
 		policyApplied = true;
 		if (_PageValueIsOn(fLogConfigView, "logCV_oldentriesfirstRB"))
-			_OverwriteOldest(text, bytes);
+			_OverwriteOldest(text, length, bytes);
 		else if (_PageValueIsOn(fLogConfigView, "logCV_createnewfileRB"))
-			_StartOver(text, bytes, true);
+			_StartOver(text, length, bytes, true);
 		else if (_PageValueIsOn(fLogConfigView, "logCV_overwritelogfileRB"))
-			_StartOver(text, bytes, false);
+			_StartOver(text, length, bytes, false);
 		else
 			policyApplied = false;
 	}
 
-	if (!policyApplied && _AppendEntry(text, bytes) == B_OK) {
+	if (!policyApplied && _AppendEntry(text, length, bytes) == B_OK) {
 		fStoredEntries++;
 		if (fStoredEntries % kFlushInterval == 0) {
 			if (_InBatch())
@@ -207,12 +209,12 @@ app::_LimitExceeded()
 // the datagram.
 // Call with the preferences window locked.
 void
-app::_OverwriteOldest(const char* text, const BPrivate::SharedBytes* shown)
+app::_OverwriteOldest(const char* text, size_t length, const BPrivate::SharedBytes* shown)
 {
 	int32 count = _CountEntries();
 	if (!fRingSizeTaken) {
 		if (count == 0) {
-			_AppendEntry(text, shown);
+			_AppendEntry(text, length, shown);
 			return;
 		}
 		fRingSize = count;
@@ -226,12 +228,12 @@ app::_OverwriteOldest(const char* text, const BPrivate::SharedBytes* shown)
 	int32 index = static_cast<int32>(fRingPosition % fRingSize);
 	fRingPosition++;
 	if (index >= count) {
-		_AppendEntry(text, shown);
+		_AppendEntry(text, length, shown);
 		return;
 	}
 	status_t status = shown != NULL
 		? fLogDocument->ReplaceSharedData(kEntryField, B_RAW_TYPE, index, *shown)
-		: fLogDocument->ReplaceData(kEntryField, B_RAW_TYPE, index, text, strlen(text));
+		: fLogDocument->ReplaceData(kEntryField, B_RAW_TYPE, index, text, length);
 	if (status == B_NO_MEMORY)
 		_OutOfMemory();
 	// An entry already written has changed: the next flush writes it all.
@@ -247,9 +249,10 @@ app::_OverwriteOldest(const char* text, const BPrivate::SharedBytes* shown)
 // is not on disk; a later datagram or flush tries again.
 // Call with the preferences window locked.
 void
-app::_StartOver(const char* text, const BPrivate::SharedBytes* shown, bool nextNumber)
+app::_StartOver(const char* text, size_t length, const BPrivate::SharedBytes* shown,
+	bool nextNumber)
 {
-	_AppendEntry(text, shown);
+	_AppendEntry(text, length, shown);
 	if (_Flush() != B_OK)
 		return;
 
@@ -268,11 +271,11 @@ app::_StartOver(const char* text, const BPrivate::SharedBytes* shown, bool nextN
 
 // Call with the preferences window locked.
 status_t
-app::_AppendEntry(const char* text, const BPrivate::SharedBytes* shown)
+app::_AppendEntry(const char* text, size_t length, const BPrivate::SharedBytes* shown)
 {
 	status_t status = shown != NULL
 		? fLogDocument->AddSharedData(kEntryField, B_RAW_TYPE, *shown)
-		: fLogDocument->AddData(kEntryField, B_RAW_TYPE, text, strlen(text), false);
+		: fLogDocument->AddData(kEntryField, B_RAW_TYPE, text, length, false);
 	if (status == B_NO_MEMORY)
 		_OutOfMemory();
 	return status;

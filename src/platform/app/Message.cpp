@@ -438,9 +438,12 @@ status_t BMessage::AddData(const char* name, type_code type, const void* data,
 {
 	if (numBytes < 0 || (data == NULL && numBytes > 0))
 		return B_BAD_VALUE;
-	status_t status = _CheckItem(type, data, size_t(numBytes), 2);
-	if (status != B_OK)
-		return status;
+	// Any bytes make a raw item; a log adds one a datagram.
+	if (type != B_RAW_TYPE) {
+		status_t status = _CheckItem(type, data, size_t(numBytes), 2);
+		if (status != B_OK)
+			return status;
+	}
 	return _Add(name, type, data, size_t(numBytes), isFixedSize, numItems);
 }
 
@@ -1010,8 +1013,14 @@ bool BMessage::HasRef(const char* name, int32 index) const
 
 BMessage::Field* BMessage::_FindField(const char* name)
 {
+	return _FindField(name, strlen(name));
+}
+
+
+BMessage::Field* BMessage::_FindField(const char* name, size_t length)
+{
 	for (Field& field : fFields) {
-		if (field.fName == name)
+		if (field.fName.size() == length && memcmp(field.fName.data(), name, length) == 0)
 			return &field;
 	}
 	return NULL;
@@ -1066,9 +1075,10 @@ status_t BMessage::_FindFixed(const char* name, type_code type, int32 index, voi
 status_t BMessage::_Add(const char* name, type_code type, const void* data, size_t numBytes,
 	bool fixedSize, int32 numItems, const BPrivate::SharedBytes* shared)
 {
-	if (name == NULL || strlen(name) > size_t(B_FIELD_NAME_LENGTH))
+	if (name == NULL)
 		return B_BAD_VALUE;
-	if (numBytes > kMaxItemSize)
+	size_t nameLength = strlen(name);
+	if (nameLength > size_t(B_FIELD_NAME_LENGTH) || numBytes > kMaxItemSize)
 		return B_BAD_VALUE;
 	// Types read as values are always fixed, strings, messages and refs never.
 	if (_KnownItemSize(type) != 0)
@@ -1078,7 +1088,7 @@ status_t BMessage::_Add(const char* name, type_code type, const void* data, size
 	if (fixedSize && (numBytes == 0 || shared != NULL))
 		return B_BAD_VALUE;
 
-	Field* field = _FindField(name);
+	Field* field = _FindField(name, nameLength);
 	if (field != NULL) {
 		if (field->fType != type)
 			return B_BAD_TYPE;
@@ -1122,7 +1132,12 @@ status_t BMessage::_Add(const char* name, type_code type, const void* data, size
 			reserve_more(&field->fData, itemBytes);
 		else {
 			reserve_item(&field->fItems);
-			item = shared != NULL ? *shared : field->fWriter.Write(bytes, uint32(numBytes));
+			// Not a conditional expression: its const result would be
+			// copied, costing a reference taken and dropped.
+			if (shared != NULL)
+				item = *shared;
+			else
+				item = field->fWriter.Write(bytes, uint32(numBytes));
 		}
 	} catch (const std::bad_alloc&) {
 		if (added)
@@ -1168,7 +1183,10 @@ status_t BMessage::_Replace(const char* name, type_code type, int32 index, const
 	// The new bytes go to fresh room; the old ones stay for whoever holds them.
 	BPrivate::SharedBytes item;
 	try {
-		item = shared != NULL ? *shared : field->fWriter.Write(data, uint32(numBytes));
+		if (shared != NULL)
+			item = *shared;
+		else
+			item = field->fWriter.Write(data, uint32(numBytes));
 	} catch (const std::bad_alloc&) {
 		return B_NO_MEMORY;
 	}

@@ -259,6 +259,7 @@ private:
 	};
 
 			Field*			_FindField(const char* name);
+			Field*			_FindField(const char* name, size_t length);
 			const Field*	_FindField(const char* name) const;
 			status_t		_FindItem(const char* name, type_code type, int32 index,
 								const void** data, ssize_t* numBytes) const;

@@ -46,23 +46,6 @@ SharedBytes::SharedBytes(const SharedBytes& other)
 }
 
 
-SharedBytes::SharedBytes(SharedBytes&& other) noexcept
-	:
-	fBlock(other.fBlock),
-	fOffset(other.fOffset),
-	fLength(other.fLength)
-{
-	other.fBlock = NULL;
-	other.fLength = 0;
-}
-
-
-SharedBytes::~SharedBytes()
-{
-	Release(fBlock);
-}
-
-
 SharedBytes&
 SharedBytes::operator=(const SharedBytes& other)
 {
@@ -71,21 +54,6 @@ SharedBytes::operator=(const SharedBytes& other)
 	fBlock = other.fBlock;
 	fOffset = other.fOffset;
 	fLength = other.fLength;
-	return *this;
-}
-
-
-SharedBytes&
-SharedBytes::operator=(SharedBytes&& other) noexcept
-{
-	if (this != &other) {
-		Release(fBlock);
-		fBlock = other.fBlock;
-		fOffset = other.fOffset;
-		fLength = other.fLength;
-		other.fBlock = NULL;
-		other.fLength = 0;
-	}
 	return *this;
 }
 

@@ -18,11 +18,34 @@ class SharedBytes {
 public:
 							SharedBytes() : fBlock(NULL), fOffset(0), fLength(0) {}
 							SharedBytes(const SharedBytes& other);
-							SharedBytes(SharedBytes&& other) noexcept;
-							~SharedBytes();
+	// Inline: a message's item list moves all of them each time it grows.
+							SharedBytes(SharedBytes&& other) noexcept
+								: fBlock(other.fBlock), fOffset(other.fOffset),
+								fLength(other.fLength)
+							{
+								other.fBlock = NULL;
+								other.fLength = 0;
+							}
+							~SharedBytes()
+							{
+								if (fBlock != NULL)
+									Release(fBlock);
+							}
 
 			SharedBytes&	operator=(const SharedBytes& other);
-			SharedBytes&	operator=(SharedBytes&& other) noexcept;
+			SharedBytes&	operator=(SharedBytes&& other) noexcept
+							{
+								if (this != &other) {
+									if (fBlock != NULL)
+										Release(fBlock);
+									fBlock = other.fBlock;
+									fOffset = other.fOffset;
+									fLength = other.fLength;
+									other.fBlock = NULL;
+									other.fLength = 0;
+								}
+								return *this;
+							}
 
 			bool			IsEmpty() const { return fBlock == NULL; }
 			const char*		Data() const;
