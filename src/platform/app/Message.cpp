@@ -27,12 +27,13 @@ void reserve_more(Vector* vector, size_t extra)
 }
 
 
-// Room for one more item. Items are many and small, so the list grows by a
-// quarter rather than doubling: a long log's slack stays a few bytes an item.
+// Room for one more item. The list grows by half rather than doubling, so
+// that a long log's slack stays at most 8 bytes an item; by a quarter, every
+// item was moved four times on average as a log grew, by half twice.
 void reserve_item(std::vector<BPrivate::SharedBytes>* items)
 {
 	if (items->size() == items->capacity())
-		items->reserve(items->capacity() + items->capacity() / 4 + 16);
+		items->reserve(items->capacity() + items->capacity() / 2 + 16);
 }
 
 
