@@ -4,8 +4,6 @@
 #include <logstore/FieldNames.h>
 #include <syslog/DatagramFields.h>
 
-#include <algorithm>
-#include <cstring>
 
 
 namespace {
@@ -33,13 +31,9 @@ MakeEntryRow(FieldNames* names, const char* timestamp, int facility, int severit
 EntryRow*
 MakeEntryRow(NameTable* names, const BPrivate::SharedBytes& text)
 {
-	char copy[kReceiveBufferSize];
-	size_t length = std::min(strnlen(text.Data(), text.Length()), kDatagramTextSize);
-	memcpy(copy, text.Data(), length);
-	copy[length] = '\0';
 	// Large, but on the stack: nothing is allocated but the row.
 	DatagramFields fields;
-	CutDatagram(copy, &fields);
+	CutStoredText(text.Data(), text.Length(), &fields);
 	names->Learn(fields.facility, fields.severity);
 	return new EntryRow(text, fields, names);
 }

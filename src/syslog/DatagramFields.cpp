@@ -125,3 +125,14 @@ CutDatagram(const char* source, DatagramFields* fields)
 	CopyRange(fields->message, text, messageStart, length);
 	CopyRange(fields->head, text, 0, std::min(messageStart, length));
 }
+
+
+void
+CutStoredText(const char* data, size_t size, DatagramFields* fields)
+{
+	char text[kReceiveBufferSize];
+	size_t length = std::min(strnlen(data, size), kDatagramTextSize);
+	memcpy(text, data, length);
+	text[length] = '\0';
+	CutDatagram(text, fields);
+}

@@ -32,4 +32,8 @@ struct DatagramFields {
 // kDatagramTextSize characters of text and does not change it.
 void CutDatagram(const char* text, DatagramFields* fields);
 
+// A stored log's item cut as the window reads it: up to an embedded NUL,
+// and no longer than a datagram; data needs no NUL of its own.
+void CutStoredText(const char* data, size_t size, DatagramFields* fields);
+
 #endif

@@ -145,21 +145,6 @@ Usage(const char* problem)
 }
 
 
-// The text as the window hands it to the parser: up to an embedded NUL,
-// and no longer than a datagram.
-void
-CutEntry(const std::string& entry, DatagramFields* fields)
-{
-	char text[kReceiveBufferSize];
-	size_t length = strnlen(entry.data(), entry.size());
-	if (length > kDatagramTextSize)
-		length = kDatagramTextSize;
-	memcpy(text, entry.data(), length);
-	text[length] = '\0';
-	CutDatagram(text, fields);
-}
-
-
 // A number up to limit, one of the keywords, or the name the strings file
 // gives; -1 when it is none of them.
 int
@@ -234,7 +219,7 @@ PrintEntries(OutputForm form, const Filters& filters, const std::vector<std::str
 {
 	for (size_t index = from; index < entries.size(); index++) {
 		DatagramFields fields;
-		CutEntry(entries[index], &fields);
+		CutStoredText(entries[index].data(), entries[index].size(), &fields);
 		if (Matches(filters, entries[index], fields))
 			PrintEntry(form, index, entries[index], fields, reader);
 	}
@@ -282,8 +267,8 @@ List()
 		}
 		DatagramFields first, last;
 		if (!entries.empty()) {
-			CutEntry(entries.front(), &first);
-			CutEntry(entries.back(), &last);
+			CutStoredText(entries.front().data(), entries.front().size(), &first);
+			CutStoredText(entries.back().data(), entries.back().size(), &last);
 		}
 		printf("%c %7ld  %7zu  %11lld  %-15s  %s\n", mark, static_cast<long>(file.number),
 			entries.size(), bytes, entries.empty() ? "-" : TerminalText(first.timestamp).c_str(),
