@@ -54,6 +54,7 @@
 #include <syslog/SyslogDefs.h>
 #include <ui/mainWindow.h>
 
+#include "FreshHome.h"
 #include "LoopbackTraffic.h"
 #include "ResidentMemory.h"
 
@@ -346,14 +347,9 @@ main(int argc, char** argv)
 	int listenerBuffer = GrantedReceiveBuffer(probe);
 	close(probe);
 
-	char folder[] = "/tmp/vesperin-bench-XXXXXX";
-	if (mkdtemp(folder) == NULL)
+	FreshHome home("reception");
+	if (home.Folder().empty())
 		return 1;
-	setenv("HOME", folder, 1);
-	setenv("XDG_CONFIG_HOME", folder, 1);
-	setenv("QT_QPA_PLATFORM", "offscreen", 0);
-	if (getenv("XDG_RUNTIME_DIR") == NULL)
-		setenv("XDG_RUNTIME_DIR", folder, 1);
 
 	sApp = new app();
 	int result = 1;
@@ -364,8 +360,5 @@ main(int argc, char** argv)
 	sApp->Run();
 	bench.join();
 	delete sApp;
-
-	std::string command = std::string("rm -rf '") + folder + "'";
-	system(command.c_str());
 	return result;
 }
