@@ -453,6 +453,26 @@ void Canvas::StrokeLine(BPoint start, BPoint end, const pattern& p)
 	}
 }
 
+// Hands paintRow each row of box within the clip, as the row's pixels and
+// the first and last column to paint; an area is touched when paintRow
+// answers that it changed a pixel of it.
+template<typename PaintRow>
+void Canvas::_EachClippedRow(const QRect& box, PaintRow paintRow)
+{
+	uchar* bits = fImage->bits();
+	const qsizetype stride = fImage->bytesPerLine();
+	for (const QRect& clip : fClip) {
+		QRect area = clip & box;
+		if (area.isEmpty())
+			continue;
+		bool painted = false;
+		for (int y = area.top(); y <= area.bottom(); y++)
+			painted |= paintRow((uint32*)(bits + y * stride), y, area.left(), area.right());
+		if (painted)
+			fTouched |= area;
+	}
+}
+
 void Canvas::_Coverage(const QImage& mask, QPoint topLeft, const pattern& p, bool text,
 	bool alphaFromPixels)
 {
@@ -466,31 +486,22 @@ void Canvas::_Coverage(const QImage& mask, QPoint topLeft, const pattern& p, boo
 			_TextOver<uchar>(mask, topLeft);
 		return;
 	}
-	uchar* bits = fImage->bits();
-	const qsizetype stride = fImage->bytesPerLine();
-	for (const QRect& clip : fClip) {
-		QRect area = clip & box;
-		if (area.isEmpty())
-			continue;
+	_EachClippedRow(box, [&](uint32* pixels, int y, int left, int right) {
+		const uchar* maskRow = mask.constScanLine(y - topLeft.y());
 		bool painted = false;
-		for (int y = area.top(); y <= area.bottom(); y++) {
-			uint32* pixels = (uint32*)(bits + y * stride);
-			const uchar* maskRow = mask.constScanLine(y - topLeft.y());
-			for (int x = area.left(); x <= area.right(); x++) {
-				int coverage = alphaFromPixels
-					? AlphaOf(((const uint32*)maskRow)[x - topLeft.x()])
-					: maskRow[x - topLeft.x()];
-				if (coverage == 0)
-					continue;
-				if (!text)
-					coverage = 255;
-				pixels[x] = _Compose(pixels[x], _IsHigh(p, x, y), (uint8)coverage, text);
-				painted = true;
-			}
+		for (int x = left; x <= right; x++) {
+			int coverage = alphaFromPixels
+				? AlphaOf(((const uint32*)maskRow)[x - topLeft.x()])
+				: maskRow[x - topLeft.x()];
+			if (coverage == 0)
+				continue;
+			if (!text)
+				coverage = 255;
+			pixels[x] = _Compose(pixels[x], _IsHigh(p, x, y), (uint8)coverage, text);
+			painted = true;
 		}
-		if (painted)
-			fTouched |= area;
-	}
+		return painted;
+	});
 }
 
 // What text of colour over background gives for each coverage; text is
@@ -533,48 +544,39 @@ inline uint32 CoverageOf(uchar value) { return value; }
 template<typename MaskPixel>
 void Canvas::_TextOver(const QImage& mask, QPoint topLeft)
 {
-	QRect box(topLeft, mask.size());
-	uchar* bits = fImage->bits();
-	const qsizetype stride = fImage->bytesPerLine();
 	const uint32 opaque = fOpaque ? 0xff000000 : 0;
 	thread_local BlendTables tables;
 	uint32 background = ~fHigh;
 	const uint32* blended = NULL;
-	for (const QRect& clip : fClip) {
-		QRect area = clip & box;
-		if (area.isEmpty())
-			continue;
+	_EachClippedRow(QRect(topLeft, mask.size()),
+		[&](uint32* pixels, int y, int left, int right) {
+		const MaskPixel* maskRow = (const MaskPixel*)mask.constScanLine(y - topLeft.y())
+			- topLeft.x();
 		bool painted = false;
-		for (int y = area.top(); y <= area.bottom(); y++) {
-			uint32* pixels = (uint32*)(bits + y * stride);
-			const MaskPixel* maskRow = (const MaskPixel*)mask.constScanLine(y - topLeft.y())
-				- topLeft.x();
-			for (int x = area.left(); x <= area.right(); x++) {
-				// Most of a text's box is bare: eight bytes of mask at a time.
-				if constexpr (sizeof(MaskPixel) == 1) {
-					uint64 eight;
-					if (x + 8 <= area.right() + 1) {
-						std::memcpy(&eight, maskRow + x, sizeof(eight));
-						if (eight == 0) {
-							x += 7;
-							continue;
-						}
+		for (int x = left; x <= right; x++) {
+			// Most of a text's box is bare: eight bytes of mask at a time.
+			if constexpr (sizeof(MaskPixel) == 1) {
+				uint64 eight;
+				if (x + 8 <= right + 1) {
+					std::memcpy(&eight, maskRow + x, sizeof(eight));
+					if (eight == 0) {
+						x += 7;
+						continue;
 					}
 				}
-				uint32 coverage = CoverageOf(maskRow[x]);
-				if (coverage == 0)
-					continue;
-				if (pixels[x] != background || blended == NULL) {
-					background = pixels[x];
-					blended = tables.For(background, fHigh);
-				}
-				pixels[x] = blended[coverage] | opaque;
-				painted = true;
 			}
+			uint32 coverage = CoverageOf(maskRow[x]);
+			if (coverage == 0)
+				continue;
+			if (pixels[x] != background || blended == NULL) {
+				background = pixels[x];
+				blended = tables.For(background, fHigh);
+			}
+			pixels[x] = blended[coverage] | opaque;
+			painted = true;
 		}
-		if (painted)
-			fTouched |= area;
-	}
+		return painted;
+	});
 }
 
 void Canvas::FillPath(const QPainterPath& path, const pattern& p, bool withOutline)

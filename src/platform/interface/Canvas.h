@@ -67,6 +67,8 @@ private:
 			void			_Pixel(int x, int y, const pattern& p);
 			void			_Coverage(const QImage& mask, QPoint topLeft, const pattern& p,
 								bool text, bool alphaFromPixels);
+	template<typename PaintRow>
+			void			_EachClippedRow(const QRect& box, PaintRow paintRow);
 	template<typename MaskPixel>
 			void			_TextOver(const QImage& mask, QPoint topLeft);
 
