@@ -224,14 +224,6 @@ const bigtime_t kLongestPassSpacing = 40000;
 thread_local bigtime_t tLastPassStart = 0;
 thread_local bigtime_t tLastPassEnd = 0;
 
-// Whether part covers rect whole (QRegion::contains(QRect) answers
-// whether they overlap).
-bool Covers(const QRegion& region, const QRect& rect)
-{
-	return std::any_of(region.begin(), region.end(),
-		[&rect](const QRect& part) { return part.contains(rect); });
-}
-
 }	// namespace
 
 void BWindow::DispatchMessage(BMessage* message, BHandler* target)
@@ -1047,7 +1039,7 @@ void BWindow::_InvalidatePixels(clipping_rect pixels)
 		return;
 	QRect rect = QRectOf(pixels);
 	QRegion& dirty = fSurface->dirty;
-	if (!rect.isEmpty() && !Covers(dirty, rect)) {
+	if (!rect.isEmpty() && !BPrivate::Covers(dirty, rect)) {
 		dirty += rect;
 		if (dirty.rectCount() > kMaxDirtyRects)
 			dirty = QRegion(dirty.boundingRect());
@@ -1122,7 +1114,7 @@ void BWindow::_ScrollPixels(clipping_rect pixels, int32 dx, int32 dy)
 
 	QRegion& dirty = surface.dirty;
 	bool nothingLeft = std::abs(dx) >= area.width() || std::abs(dy) >= area.height();
-	if (nothingLeft || Covers(dirty, area)) {
+	if (nothingLeft || BPrivate::Covers(dirty, area)) {
 		// Whatever moved would be drawn over.
 		if (surface.scrollArea == area) {
 			surface.scrollArea = QRect();

@@ -10,14 +10,6 @@ namespace {
 
 const int kMaxChangedRects = 32;
 
-// Whether one rectangle of region holds rect whole (QRegion::contains(QRect)
-// answers whether they overlap).
-bool Covers(const QRegion& region, const QRect& rect)
-{
-	return std::any_of(region.begin(), region.end(),
-		[&rect](const QRect& part) { return part.contains(rect); });
-}
-
 // Moves of one area the same way add up to one move; other moves do not.
 bool SameWay(QPoint one, QPoint other)
 {
@@ -25,6 +17,12 @@ bool SameWay(QPoint one, QPoint other)
 }
 
 }	// namespace
+
+bool Covers(const QRegion& region, const QRect& rect)
+{
+	return std::any_of(region.begin(), region.end(),
+		[&rect](const QRect& part) { return part.contains(rect); });
+}
 
 void MovePixels(QImage* image, const QRect& area, const QPoint& offset)
 {

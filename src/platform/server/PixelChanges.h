@@ -8,6 +8,9 @@
 
 namespace BPrivate {
 
+// Whether one rectangle of region holds rect whole (QRegion::contains(QRect)
+// answers whether they overlap).
+bool Covers(const QRegion& region, const QRect& rect);
 // Moves the pixels of area by offset within it; what the move uncovers
 // keeps its old pixels.
 void MovePixels(QImage* image, const QRect& area, const QPoint& offset);
