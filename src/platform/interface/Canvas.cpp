@@ -162,16 +162,9 @@ const QImage* KeptMask(const QtFont* known, const QString& text, const QRect& in
 		run.setPositions(positions);
 		painter.drawGlyphRun(-ink.topLeft(), run);
 	}
-	QImage mask(ink.size(), QImage::Format_Alpha8);
-	for (int y = 0; y < ink.height(); y++) {
-		const uint32* from = (const uint32*)drawn.constScanLine(y);
-		uchar* to = mask.scanLine(y);
-		for (int x = 0; x < ink.width(); x++)
-			to[x] = (uchar)AlphaOf(from[x]);
-	}
 	if (known->textMasks.size() >= kMostKept)
 		known->textMasks.clear();
-	return &known->textMasks.insert(text, mask).value();
+	return &known->textMasks.insert(text, drawn.convertToFormat(QImage::Format_Alpha8)).value();
 }
 
 // A mask of at least size for text to be drawn into, kept by each thread
