@@ -88,8 +88,9 @@ public:
 	static	Kernel&		Default();
 
 	// The calling thread's record; adopts a thread the kernel did not spawn.
-			ThreadRecord* Current()
-							{ return sCurrent != nullptr ? sCurrent : _Adopt(); }
+	// Static, so that a known thread's record is had without Default().
+	static	ThreadRecord* Current()
+							{ return sCurrent != nullptr ? sCurrent : Default()._Adopt(); }
 	// Only the calling thread's record if it has one; never adopts.
 	static	ThreadRecord* CurrentIfKnown() { return sCurrent; }
 	// Set by the entry of a spawned thread for its own life.

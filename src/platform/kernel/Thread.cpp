@@ -298,10 +298,8 @@ wait_for_thread(thread_id id, status_t* exitValue)
 thread_id
 find_thread(const char* name)
 {
-	if (name == NULL) {
-		ThreadRecord* self = Kernel::CurrentIfKnown();
-		return (self != nullptr ? self : Kernel::Default().Current())->fID;
-	}
+	if (name == NULL)
+		return Kernel::Current()->fID;
 
 	Kernel& kernel = Kernel::Default();
 	std::lock_guard<std::mutex> held(kernel.fLock);
@@ -407,9 +405,7 @@ namespace BPrivate {
 void
 thread_lock_acquired()
 {
-	ThreadRecord* self = Kernel::CurrentIfKnown();
-	if (self == nullptr)
-		self = Kernel::Default().Current();
+	ThreadRecord* self = Kernel::Current();
 	int32 count = self->fLockCount.load(std::memory_order_relaxed);
 	self->fLockCount.store(count + 1, std::memory_order_release);
 }
