@@ -73,12 +73,10 @@ void* CutFromSlab(Pool& pool, char*& next, char*& end, size_t blockSize, bool lo
 		if (slab == nullptr)
 			throw std::bad_alloc();
 		if (next != end) {
-			if (locked)
-				PutFree(pool, next, ClassOf(end - next));
-			else {
-				std::lock_guard<std::mutex> guard(pool.lock);
-				PutFree(pool, next, ClassOf(end - next));
-			}
+			std::unique_lock<std::mutex> guard(pool.lock, std::defer_lock);
+			if (!locked)
+				guard.lock();
+			PutFree(pool, next, ClassOf(end - next));
 		}
 		next = slab;
 		end = slab + kSlabSize;
