@@ -1,5 +1,6 @@
 #include "Listener.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <atomic>
 #include <cerrno>
@@ -31,6 +32,19 @@ namespace {
 // read. As root the request is granted past the system's cap (rmem_max);
 // otherwise it is cut to that cap.
 const int kReceiveBufferRequest = 32 * 1024 * 1024;
+
+// At low rates every datagram would wake the thread on its own, and the
+// waking costs far more than the datagram. So after a read that emptied the
+// socket the thread waits a little, about one update pass of the window,
+// and then takes what came meanwhile in one go. It waits no longer than the
+// receive buffer holds a flood at the fastest the thread reads one, a
+// queued datagram counted at the most a network driver charges for a small
+// one, so that the wait never drops what reading at once would have kept;
+// with the system's default buffer that is too short to be worth it.
+const bigtime_t kLongestGathering = 30000;
+const bigtime_t kShortestGathering = 2000;
+const int64 kFastestRead = 500000;		// datagrams a second
+const int64 kQueuedDatagramCost = 4096;	// bytes of the receive buffer
 
 // The running listener's socket, for the drain at shut-down; -1 without.
 std::atomic<int> sListeningSocket(-1);
@@ -118,6 +132,21 @@ OpenIPv4Socket(unsigned short port)
 	return listening;
 }
 
+// How long to wait for more after a read that emptied the socket; 0 for
+// not at all.
+bigtime_t
+GatheringTime(int socket)
+{
+	int bytes = 0;
+	socklen_t length = sizeof(bytes);
+	if (getsockopt(socket, SOL_SOCKET, SO_RCVBUF, &bytes, &length) != 0)
+		return 0;
+	bigtime_t time = (bigtime_t)bytes * 1000000 / kQueuedDatagramCost / kFastestRead;
+	if (time < kShortestGathering)
+		return 0;
+	return std::min(time, kLongestGathering);
+}
+
 }	// namespace
 
 
@@ -154,6 +183,7 @@ ReceiveBatches(int socket, batch_hook hook)
 		const struct sockaddr* senderPointers[kReceiveBatchSize];
 	};
 	std::unique_ptr<Batch> batch(new Batch);
+	const bigtime_t gathering = GatheringTime(socket);
 	for (int32 i = 0; i < kReceiveBatchSize; i++) {
 		batch->parts[i].iov_base = batch->texts[i];
 		batch->parts[i].iov_len = kDatagramTextSize;
@@ -191,6 +221,9 @@ ReceiveBatches(int socket, batch_hook hook)
 		}
 		if (count > 0)
 			hook(batch->textPointers, batch->senderPointers, count);
+		// A full batch leaves more queued; snoozing is a safe point too.
+		if (received < kReceiveBatchSize && gathering > 0)
+			snooze(gathering);
 	}
 }
 

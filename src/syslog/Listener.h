@@ -35,8 +35,11 @@ typedef void (*batch_hook)(char* const texts[], const struct sockaddr* const sen
 // Receives on the socket for ever, in batches of what it holds (at most
 // kReceiveBatchSize a call), and hands each batch to the hook: the texts
 // NUL-terminated, each in a buffer of kReceiveBufferSize bytes that the
-// hook may rewrite. Suspension and kill take effect only between two
-// batches, so between two datagrams; a killed thread unwinds from here.
+// hook may rewrite. After a batch that emptied the socket it waits up to
+// 30 ms where the receive buffer is large enough to hold what may come
+// meanwhile, so that at low rates one waking takes several datagrams.
+// Suspension and kill take effect only between two batches, so between
+// two datagrams; a killed thread unwinds from here.
 [[noreturn]] void ReceiveBatches(int socket, batch_hook hook);
 // The same, the hook called for one datagram after the other.
 [[noreturn]] void ReceiveDatagrams(int socket, datagram_hook hook);

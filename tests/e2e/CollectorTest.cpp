@@ -90,11 +90,12 @@ TEST_F(CollectorTest, TheProgramReceivesAndEndsCleanlyOnSigterm)
 	pid_t running = program.Start();
 
 	ASSERT_TRUE(WaitFor(SyslogPortBound));
-	// The tenth message writes the log file, so it shows that all arrived.
+	// The tenth message writes the log file (with those read together with
+	// it), so it shows that all arrived.
 	const int kCount = 12;
 	for (int i = 0; i < kCount; i++)
 		Logger("-t e2e -p user.notice", "message " + std::to_string(i));
-	ASSERT_TRUE(WaitFor([&] { return LogFileEntries(settings + "/Quillrec0001").size() == 10; }));
+	ASSERT_TRUE(WaitFor([&] { return LogFileEntries(settings + "/Quillrec0001").size() >= 10; }));
 	snooze(200000);
 
 	ASSERT_EQ(program.Stop(running), 0);
