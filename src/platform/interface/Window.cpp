@@ -1264,8 +1264,8 @@ void BWindow::_Present()
 	fSurface->shown.Clear();
 	if (fSurface->link == NULL)
 		return;
-	fSurface->link->Present(fSurface->image, changes);
-	if (fNativeCreated)
+	bool onScreen = fSurface->link->Present(fSurface->image, changes);
+	if (fNativeCreated && !onScreen)
 		Server::Default().Presented(fSurface->link);
 }
 
@@ -1276,8 +1276,8 @@ void BWindow::_RefreshPresented()
 	_Present();
 	if (fSurface->link == NULL)
 		return;
-	fSurface->link->Refresh(fSurface->image);
-	if (fNativeCreated)
+	bool onScreen = fSurface->link->Refresh(fSurface->image);
+	if (fNativeCreated && !onScreen)
 		Server::Default().Presented(fSurface->link);
 }
 

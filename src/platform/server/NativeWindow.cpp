@@ -5,10 +5,12 @@
 #include <interface/InterfaceDefs.h>
 #include <kernel/OS.h>
 #include <server/Server.h>
+#include <server/XcbPresenter.h>
 
 #include <QCursor>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPlatformSurfaceEvent>
 #include <QPixmap>
 #include <QScreen>
 #include <QWheelEvent>
@@ -138,6 +140,7 @@ NativeWindow::NativeWindow(Server* server, std::shared_ptr<WindowLink> link)
 	  fBackingStore(this),
 	  fStoreKept(false),
 	  fLink(std::move(link)),
+	  fPresenterAsked(false),
 	  fCreated(false)
 {
 	setSurfaceType(QSurface::RasterSurface);
@@ -151,6 +154,11 @@ NativeWindow::NativeWindow(Server* server, std::shared_ptr<WindowLink> link)
 		message.AddBool("minimize", minimized);
 		fLink->Post(&message);
 	});
+}
+
+NativeWindow::~NativeWindow()
+{
+	fLink->SetPresenter(nullptr);
 }
 
 bool NativeWindow::IsOnScreen() const
@@ -282,6 +290,17 @@ void NativeWindow::exposeEvent(QExposeEvent*)
 {
 	if (!isExposed())
 		return;
+	if (!fPresenterAsked) {
+		fPresenterAsked = true;
+		fLink->SetPresenter(XcbPresenter::For(this));
+	}
+	if (fLink->HasPresenter()) {
+		if (!fLink->ShowPresented()) {
+			BMessage refresh(kMsgRefreshPresented);
+			fLink->Post(&refresh);
+		}
+		return;
+	}
 	if (fBackingStore.size() != size()) {
 		fBackingStore.resize(size());
 		fStoreKept = false;
@@ -296,6 +315,9 @@ void NativeWindow::exposeEvent(QExposeEvent*)
 
 void NativeWindow::PaintPresented()
 {
+	// A presenter has put it already.
+	if (fLink->HasPresenter())
+		return;
 	// What is not on screen now is painted whole when it is exposed.
 	if (!isExposed()) {
 		fLink->PaintInto(NULL, false);
@@ -432,6 +454,14 @@ bool NativeWindow::event(QEvent* event)
 			fLink->Post(&message);
 			break;
 		}
+		case QEvent::PlatformSurface:
+			// The presenter puts into the native window; it goes first.
+			if (static_cast<QPlatformSurfaceEvent*>(event)->surfaceEventType()
+					== QPlatformSurfaceEvent::SurfaceAboutToBeDestroyed) {
+				fLink->SetPresenter(nullptr);
+				fPresenterAsked = false;
+			}
+			break;
 		case QEvent::Leave: {
 			// Where the pointer went, so that it no longer counts as over the window.
 			QPoint where;

@@ -20,6 +20,7 @@ class Server;
 class NativeWindow : public QWindow {
 public:
 							NativeWindow(Server* server, std::shared_ptr<WindowLink> link);
+							~NativeWindow() override;
 
 			const std::shared_ptr<WindowLink>& Link() const { return fLink; }
 			const WindowSpec& Spec() const { return fSpec; }
@@ -56,6 +57,7 @@ private:
 			QBackingStore	fBackingStore;
 			bool			fStoreKept;		// holds what was presented up to its last paint
 			std::shared_ptr<WindowLink> fLink;
+			bool			fPresenterAsked;	// for the native window of now
 			WindowSpec		fSpec;
 			bool			fCreated;
 			// Sizes and positions we asked for whose events have not come back

@@ -3,6 +3,7 @@
 #include <app/Looper.h>
 #include <app/Message.h>
 #include <server/PointerActivity.h>
+#include <server/XcbPresenter.h>
 #include <support/Errors.h>
 
 #include <QBackingStore>
@@ -25,6 +26,8 @@ WindowLink::WindowLink(BLooper* window)
 {
 }
 
+WindowLink::~WindowLink() = default;
+
 void WindowLink::Detach()
 {
 	std::lock_guard<std::mutex> lock(fLock);
@@ -45,11 +48,15 @@ status_t WindowLink::Post(BMessage* message)
 	return fWindow->PostMessage(message);
 }
 
-void WindowLink::Present(const QImage& image, const PixelChanges& changes)
+bool WindowLink::Present(const QImage& image, const PixelChanges& changes)
 {
 	std::lock_guard<std::mutex> lock(fLock);
+	if (fPresenter != NULL) {
+		fPresenter->Present(image, changes);
+		return true;
+	}
 	if (_TakeWhole(image))
-		return;
+		return false;
 	fUnpainted.Scroll(changes.scrollArea, changes.scrollOffset);
 	fUnpainted.Add(changes.changed);
 	// What is unpainted is copied as the window has it now, so that it is
@@ -58,6 +65,7 @@ void WindowLink::Present(const QImage& image, const PixelChanges& changes)
 		fLacking += changes.scrollArea;
 	CopyPixels(image, fUnpainted.changed, &fPresented);
 	fLacking -= fUnpainted.changed;
+	return false;
 }
 
 // An image of another size (the first, or after a resize) is taken whole
@@ -73,14 +81,41 @@ bool WindowLink::_TakeWhole(const QImage& image)
 	return true;
 }
 
-void WindowLink::Refresh(const QImage& image)
+bool WindowLink::Refresh(const QImage& image)
 {
 	std::lock_guard<std::mutex> lock(fLock);
+	if (fPresenter != NULL) {
+		fPresenter->PresentWhole(image);
+		return true;
+	}
 	if (_TakeWhole(image))
-		return;
+		return false;
 	CopyPixels(image, fLacking, &fPresented);
 	fUnpainted.Add(fLacking);
 	fLacking = QRegion();
+	return false;
+}
+
+void WindowLink::SetPresenter(std::unique_ptr<XcbPresenter> presenter)
+{
+	std::lock_guard<std::mutex> lock(fLock);
+	fPresenter = std::move(presenter);
+	// What was presented before is painted from the start again.
+	fPresented = QImage();
+	fUnpainted.Clear();
+	fLacking = QRegion();
+}
+
+bool WindowLink::HasPresenter() const
+{
+	std::lock_guard<std::mutex> lock(fLock);
+	return fPresenter != NULL;
+}
+
+bool WindowLink::ShowPresented()
+{
+	std::lock_guard<std::mutex> lock(fLock);
+	return fPresenter != NULL && fPresenter->Show();
 }
 
 bool WindowLink::AskToPaint()

@@ -11,6 +11,7 @@
 #include <QRegion>
 #include <QSize>
 
+#include <memory>
 #include <mutex>
 #include <string>
 
@@ -19,6 +20,8 @@ class BMessage;
 class QBackingStore;
 
 namespace BPrivate {
+
+class XcbPresenter;
 
 // Asks a window to hand the server what its copy lacks (WindowLink::Refresh).
 const uint32 kMsgRefreshPresented = '_vRP';
@@ -42,6 +45,7 @@ struct WindowSpec {
 class WindowLink {
 public:
 	explicit				WindowLink(BLooper* window);
+							~WindowLink();
 
 	// The window is going away: nothing is posted to it any more.
 			void			Detach();
@@ -53,11 +57,20 @@ public:
 	// changes says how it changed since the last present. The presented
 	// image is brought up to date where it is painted from; what a scroll
 	// moved is moved by the native window's backing store, and the
-	// presented image lacks it until Refresh.
-			void			Present(const QImage& image, const PixelChanges& changes);
+	// presented image lacks it until Refresh. With a presenter the pixels
+	// are put on screen here and now, and the answer is true: the server
+	// has nothing left to paint (and the presented image is not kept).
+			bool			Present(const QImage& image, const PixelChanges& changes);
 	// Window side, after presenting all it drew: copies what the presented
-	// image lacks from image.
-			void			Refresh(const QImage& image);
+	// image lacks from image; with a presenter, puts image whole. True as
+	// for Present.
+			bool			Refresh(const QImage& image);
+	// Server side: the presenter of the native window, or NULL for none.
+			void			SetPresenter(std::unique_ptr<XcbPresenter> presenter);
+			bool			HasPresenter() const;
+	// Server side: shows again what the presenter put; false when it put
+	// nothing yet.
+			bool			ShowPresented();
 	// Server side: true when no paint of the presented changes is asked
 	// for yet, and now it is.
 			bool			AskToPaint();
@@ -85,6 +98,7 @@ private:
 			bool			fPaintAsked;
 			QPoint			fPointer;
 			uint32			fButtons;
+			std::unique_ptr<XcbPresenter> fPresenter;
 };
 
 }	// namespace BPrivate

@@ -1,0 +1,199 @@
+#include <server/XcbPresenter.h>
+
+#include <QGuiApplication>
+#include <QWindow>
+#include <QtGui/qguiapplication_platform.h>
+
+#include <xcb/xcb.h>
+
+#include <sys/socket.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+namespace BPrivate {
+
+namespace {
+
+const size_t kPutHeaderBytes = 24;
+
+// A local socket takes no more than a quarter of its send buffer before a
+// write waits for the server to read, and the default buffer holds about
+// two rows of a wide window; a pass's rows then cost a wait for X.
+const int kConnectionSendBuffer = 4 * 1024 * 1024;
+
+// Whether the server takes Format_RGB32 pixels as they are for a window
+// of this visual and depth.
+bool TakesPixelsAsTheyAre(xcb_connection_t* connection, xcb_visualid_t visual, uint8 depth)
+{
+	const xcb_setup_t* setup = xcb_get_setup(connection);
+	if (depth != 24 || setup->image_byte_order != XCB_IMAGE_ORDER_LSB_FIRST)
+		return false;
+	bool formatFits = false;
+	for (auto formats = xcb_setup_pixmap_formats_iterator(setup); formats.rem;
+			xcb_format_next(&formats)) {
+		if (formats.data->depth == depth)
+			formatFits = formats.data->bits_per_pixel == 32 && formats.data->scanline_pad == 32;
+	}
+	if (!formatFits)
+		return false;
+	for (auto screens = xcb_setup_roots_iterator(setup); screens.rem; xcb_screen_next(&screens)) {
+		for (auto depths = xcb_screen_allowed_depths_iterator(screens.data); depths.rem;
+				xcb_depth_next(&depths)) {
+			if (depths.data->depth != depth)
+				continue;
+			for (auto visuals = xcb_depth_visuals_iterator(depths.data); visuals.rem;
+					xcb_visualtype_next(&visuals)) {
+				const xcb_visualtype_t* type = visuals.data;
+				if (type->visual_id != visual)
+					continue;
+				return type->_class == XCB_VISUAL_CLASS_TRUE_COLOR
+					&& type->red_mask == 0xff0000 && type->green_mask == 0xff00
+					&& type->blue_mask == 0xff;
+			}
+		}
+	}
+	return false;
+}
+
+}	// namespace
+
+std::unique_ptr<XcbPresenter> XcbPresenter::For(QWindow* window)
+{
+	if (QGuiApplication::platformName() != "xcb" || window->devicePixelRatio() != 1.0)
+		return nullptr;
+	auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+	if (x11 == NULL || x11->connection() == NULL)
+		return nullptr;
+	xcb_connection_t* connection = x11->connection();
+	xcb_window_t id = (xcb_window_t)window->winId();
+
+	xcb_get_window_attributes_cookie_t attributesAsked
+		= xcb_get_window_attributes(connection, id);
+	xcb_get_geometry_cookie_t geometryAsked = xcb_get_geometry(connection, id);
+	xcb_get_window_attributes_reply_t* attributes
+		= xcb_get_window_attributes_reply(connection, attributesAsked, NULL);
+	xcb_get_geometry_reply_t* geometry = xcb_get_geometry_reply(connection, geometryAsked, NULL);
+	bool fits = attributes != NULL && geometry != NULL
+		&& TakesPixelsAsTheyAre(connection, attributes->visual, geometry->depth);
+	uint8 depth = geometry != NULL ? geometry->depth : 0;
+	free(attributes);
+	free(geometry);
+	if (!fits)
+		return nullptr;
+	int socket = xcb_get_file_descriptor(connection);
+	int size = kConnectionSendBuffer;
+	setsockopt(socket, SOL_SOCKET, SO_SNDBUF, &size, sizeof(size));
+	return std::unique_ptr<XcbPresenter>(new XcbPresenter(connection, id, depth));
+}
+
+XcbPresenter::XcbPresenter(xcb_connection_t* connection, uint32 window, uint8 depth)
+	: fConnection(connection),
+	  fWindow(window),
+	  fDepth(depth),
+	  fGraphics(xcb_generate_id(connection)),
+	  fPixmap(0),
+	  // Asked once here: the first ask may wait for the server.
+	  fMaxPutBytes((size_t)xcb_get_maximum_request_length(connection) * 4 - kPutHeaderBytes)
+{
+	// The source is always the pixmap, which lacks nothing.
+	uint32 noExposures = 0;
+	xcb_create_gc(fConnection, fGraphics, fWindow, XCB_GC_GRAPHICS_EXPOSURES, &noExposures);
+}
+
+XcbPresenter::~XcbPresenter()
+{
+	if (fPixmap != 0)
+		xcb_free_pixmap(fConnection, fPixmap);
+	xcb_free_gc(fConnection, fGraphics);
+	xcb_flush(fConnection);
+}
+
+void XcbPresenter::PresentWhole(const QImage& image)
+{
+	if (fPixmap != 0 && fSize != image.size()) {
+		xcb_free_pixmap(fConnection, fPixmap);
+		fPixmap = 0;
+	}
+	if (fPixmap == 0) {
+		fPixmap = xcb_generate_id(fConnection);
+		fSize = image.size();
+		xcb_create_pixmap(fConnection, fDepth, fPixmap, fWindow, fSize.width(), fSize.height());
+	}
+	_Put(image, image.rect());
+	_CopyToWindow(image.rect());
+	xcb_flush(fConnection);
+}
+
+void XcbPresenter::Present(const QImage& image, const PixelChanges& changes)
+{
+	if (fPixmap == 0 || fSize != image.size()) {
+		PresentWhole(image);
+		return;
+	}
+	const QRect all = image.rect();
+	QRegion shown = changes.changed;
+	if (!changes.scrollArea.isEmpty()) {
+		QRect area = changes.scrollArea & all;
+		QPoint offset = changes.scrollOffset;
+		QRect source = area & area.translated(-offset);
+		if (!source.isEmpty()) {
+			xcb_copy_area(fConnection, fPixmap, fPixmap, fGraphics, source.x(), source.y(),
+				source.x() + offset.x(), source.y() + offset.y(), source.width(),
+				source.height());
+		}
+		shown += area;
+	}
+	for (const QRect& rect : changes.changed)
+		_Put(image, rect & all);
+	for (const QRect& rect : shown)
+		_CopyToWindow(rect & all);
+	xcb_flush(fConnection);
+}
+
+bool XcbPresenter::Show()
+{
+	if (fPixmap == 0)
+		return false;
+	_CopyToWindow(QRect(QPoint(), fSize));
+	xcb_flush(fConnection);
+	return true;
+}
+
+// In as few requests as the server takes; rows narrower than the image's
+// are packed first, since a put carries its rows back to back.
+void XcbPresenter::_Put(const QImage& image, const QRect& rect)
+{
+	if (rect.isEmpty())
+		return;
+	const size_t rowBytes = (size_t)rect.width() * 4;
+	const int rowsAPut = (int)std::max<size_t>(1, fMaxPutBytes / rowBytes);
+	const bool whole = rowBytes == (size_t)image.bytesPerLine();
+	for (int top = rect.top(); top <= rect.bottom(); top += rowsAPut) {
+		int rows = std::min(rowsAPut, rect.bottom() + 1 - top);
+		const uchar* data;
+		if (whole) {
+			data = image.constScanLine(top);
+		} else {
+			fPacked.resize(rowBytes * rows);
+			for (int row = 0; row < rows; row++) {
+				std::memcpy(fPacked.data() + row * rowBytes,
+					image.constScanLine(top + row) + rect.left() * 4, rowBytes);
+			}
+			data = fPacked.data();
+		}
+		xcb_put_image(fConnection, XCB_IMAGE_FORMAT_Z_PIXMAP, fPixmap, fGraphics,
+			rect.width(), rows, rect.left(), top, 0, fDepth, (uint32)(rowBytes * rows), data);
+	}
+}
+
+void XcbPresenter::_CopyToWindow(const QRect& rect)
+{
+	if (rect.isEmpty())
+		return;
+	xcb_copy_area(fConnection, fPixmap, fWindow, fGraphics, rect.x(), rect.y(), rect.x(),
+		rect.y(), rect.width(), rect.height());
+}
+
+}	// namespace BPrivate

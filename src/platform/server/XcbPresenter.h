@@ -1,0 +1,57 @@
+#ifndef _SERVER_XCB_PRESENTER_H
+#define _SERVER_XCB_PRESENTER_H
+
+#include <server/PixelChanges.h>
+#include <support/SupportDefs.h>
+
+#include <QImage>
+#include <QRect>
+#include <QSize>
+
+#include <memory>
+#include <vector>
+
+class QWindow;
+struct xcb_connection_t;
+
+namespace BPrivate {
+
+// Puts a window's pixels on the X server from the window's own thread, so
+// that a pass waits for no other thread: a pixmap of the server's keeps
+// what was presented, a scroll is a copy inside it, what changed is sent
+// down the connection, and the window is shown from the pixmap, also when
+// it is exposed again. Only for windows whose pixels the server takes as
+// they are: 24-bit true colour in 32 bits a pixel, least significant byte
+// first, not scaled. Not thread-safe: its window link serializes the calls.
+class XcbPresenter {
+public:
+	// NULL where the window is not on X or its pixels would need converting.
+	static	std::unique_ptr<XcbPresenter> For(QWindow* window);
+							~XcbPresenter();
+
+	// changes says how image changed since the last present. An image of
+	// another size than the last is put whole.
+			void			Present(const QImage& image, const PixelChanges& changes);
+			void			PresentWhole(const QImage& image);
+	// Shows again what was presented; false when nothing was yet.
+			bool			Show();
+
+private:
+							XcbPresenter(xcb_connection_t* connection, uint32 window,
+								uint8 depth);
+			void			_Put(const QImage& image, const QRect& rect);
+			void			_CopyToWindow(const QRect& rect);
+
+			xcb_connection_t* fConnection;
+			uint32			fWindow;
+			uint8			fDepth;
+			uint32			fGraphics;
+			uint32			fPixmap;	// 0 until the first present
+			QSize			fSize;
+			size_t			fMaxPutBytes;
+			std::vector<uchar> fPacked;
+};
+
+}	// namespace BPrivate
+
+#endif
