@@ -290,12 +290,13 @@ void NativeWindow::exposeEvent(QExposeEvent*)
 {
 	if (!isExposed())
 		return;
+	bool lacking = false;
 	if (!fPresenterAsked) {
 		fPresenterAsked = true;
-		fLink->SetPresenter(XcbPresenter::For(this));
+		lacking = fLink->SetPresenter(XcbPresenter::For(this));
 	}
 	if (fLink->HasPresenter()) {
-		if (!fLink->ShowPresented()) {
+		if (!fLink->ShowPresented() || lacking) {
 			BMessage refresh(kMsgRefreshPresented);
 			fLink->Post(&refresh);
 		}

@@ -96,14 +96,21 @@ bool WindowLink::Refresh(const QImage& image)
 	return false;
 }
 
-void WindowLink::SetPresenter(std::unique_ptr<XcbPresenter> presenter)
+bool WindowLink::SetPresenter(std::unique_ptr<XcbPresenter> presenter)
 {
 	std::lock_guard<std::mutex> lock(fLock);
 	fPresenter = std::move(presenter);
-	// What was presented before is painted from the start again.
+	if (fPresenter == NULL)
+		return false;
+	// What was presented so far is put at once: a window busy in a loop of
+	// its own (a menu tracking the pointer) hands nothing over until later.
+	bool lacking = fPresented.isNull() || !fLacking.isEmpty();
+	if (!fPresented.isNull())
+		fPresenter->PresentWhole(fPresented);
 	fPresented = QImage();
 	fUnpainted.Clear();
 	fLacking = QRegion();
+	return lacking;
 }
 
 bool WindowLink::HasPresenter() const

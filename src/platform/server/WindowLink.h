@@ -66,7 +66,9 @@ public:
 	// for Present.
 			bool			Refresh(const QImage& image);
 	// Server side: the presenter of the native window, or NULL for none.
-			void			SetPresenter(std::unique_ptr<XcbPresenter> presenter);
+	// A presenter is handed what was presented so far; true when that
+	// lacks something, and the window is to be asked for a refresh.
+			bool			SetPresenter(std::unique_ptr<XcbPresenter> presenter);
 			bool			HasPresenter() const;
 	// Server side: shows again what the presenter put; false when it put
 	// nothing yet.
