@@ -64,12 +64,11 @@ QSize PixelSizeOf(float width, float height)
 }
 
 // Opaque, in the screen's own format, so that presenting a large window
-// copies its pixels rather than blending each.
-QImage NewImage(float width, float height)
+// copies its pixels rather than blending each; in a ring, so that a list
+// scrolling inside it moves little more than what is around it.
+QImage NewImage(WindowSurface* surface, float width, float height)
 {
-	QImage image(PixelSizeOf(width, height), QImage::Format_RGB32);
-	image.fill(kPanelGrey);
-	return image;
+	return surface->ring.New(PixelSizeOf(width, height), kPanelGrey);
 }
 
 }	// namespace
@@ -108,6 +107,7 @@ BWindow::BWindow(BBitmap* bitmap)
 	fSurface->link.reset();
 	fSurface->dirty = QRegion();
 	fSurface->opaque = bitmap->ColorSpace() != B_RGBA32;
+	fSurface->ring = BPrivate::RingImage();	// the bitmap's bits are the image
 	fSurface->image = QImage((uchar*)bitmap->Bits(), PixelOf(bounds.Width()) + 1,
 		PixelOf(bounds.Height()) + 1, bitmap->BytesPerRow(), QImage::Format_ARGB32);
 	fTopView->SetViewColor(B_TRANSPARENT_COLOR);
@@ -149,7 +149,7 @@ void BWindow::_InitData(BRect frame, const char* title, window_look look, window
 	fMouseView = NULL;
 	fMouseCapture = NULL;
 
-	fSurface->image = NewImage(frame.Width(), frame.Height());
+	fSurface->image = NewImage(fSurface.get(), frame.Width(), frame.Height());
 	fSurface->link = std::make_shared<BPrivate::WindowLink>(this);
 	fTopView = new BView(Bounds(), NULL, B_FOLLOW_ALL_SIDES, 0);
 	fTopView->SetViewColor(216, 216, 216);
@@ -673,7 +673,7 @@ void BWindow::_ResizeContent(float width, float height)
 	fFrame.bottom = fFrame.top + height;
 	if (!fOffscreen) {
 		// Keep what is drawn until the pass repaints the new size.
-		QImage image = NewImage(width, height);
+		QImage image = NewImage(fSurface.get(), width, height);
 		QRect common = image.rect() & fSurface->image.rect();
 		for (int y = 0; y < common.height(); y++) {
 			std::memcpy(image.scanLine(y), fSurface->image.constScanLine(y),
@@ -1147,7 +1147,7 @@ void BWindow::_ApplyPendingScroll()
 	surface.scrollOffset = QPoint();
 	if (offset.isNull())
 		return;
-	BPrivate::MovePixels(&surface.image, area, offset);
+	surface.ring.Move(&surface.image, area, offset);
 	surface.shown.Scroll(area, offset);
 }
 

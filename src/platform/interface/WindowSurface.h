@@ -3,6 +3,7 @@
 
 // Private to the interface kit: what a window draws into.
 
+#include <server/RingImage.h>
 #include <server/WindowLink.h>
 
 #include <QImage>
@@ -19,6 +20,7 @@ const uint32 kMsgTestSync = '_vTS';
 
 struct WindowSurface {
 	QImage			image;		// the window's pixels, or a bitmap's bits
+	RingImage		ring;		// where a window's own pixels are
 	bool			opaque = true;
 	QRegion			dirty;		// invalid, waiting for the update pass
 	PixelChanges	shown;		// how the pixels changed since the last present
