@@ -1,7 +1,8 @@
 // A list of 1,000,000 rows of six string fields, built like the program's
 // entry list. Targets: AddRow under 1 us a row on average while sorting is
 // off, a full redraw of the rows in sight under 8 ms, ScrollTo the last row
-// under 1 ms, and under 250 bytes a row beyond the field texts.
+// under 1 ms, and under 250 bytes a row beyond the field texts. Besides, the
+// pass of a large window whose list follows three new rows a pass.
 //
 // The list sits in a 1000 x 800 window that is never shown; redraws run on
 // the benchmark's thread with the window locked, so the figures are the
@@ -83,9 +84,9 @@ struct ListWindow {
 	BWindow* window;
 	BColumnListView* list;
 
-	ListWindow()
+	explicit ListWindow(BRect frame = BRect(0, 0, 999, 799))
 	{
-		window = new BWindow(BRect(0, 0, 999, 799), "bench", B_DOCUMENT_WINDOW, 0);
+		window = new BWindow(frame, "bench", B_DOCUMENT_WINDOW, 0);
 		list = new BColumnListView(window->Bounds(), "loglistCLV", B_FOLLOW_ALL_SIDES,
 			B_WILL_DRAW, B_NO_BORDER, true, B_NO_LATCH);
 		const struct { const char* title; float width; float max; alignment align; } kColumns[] = {
@@ -189,6 +190,30 @@ void BM_FullRedraw(benchmark::State& state)
 	}
 }
 BENCHMARK(BM_FullRedraw)->ArgName("at_end")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+
+// A pass of a shown 1270 x 1000 window whose list follows its newest rows,
+// three new ones a pass: the rows in sight move up by three rows' height
+// and the new ones are drawn; the server paints them meanwhile.
+void BM_FollowingPass(benchmark::State& state)
+{
+	ListWindow test(BRect(0, 0, 1269, 999));
+	int32 added = 0;
+	for (; added < 1000; added++)
+		test.list->AddRow(MakeRow(added), NULL);
+	test.list->ScrollTo(test.list->RowAt(added - 1, NULL));
+	test.window->Show();
+	test.window->UpdateIfNeeded();
+	for (auto _ : state) {
+		for (int i = 0; i < 3; i++) {
+			BRow* row = MakeRow(added++);
+			test.list->AddRow(row, NULL);
+			test.list->ScrollTo(row);
+		}
+		test.window->UpdateIfNeeded();
+	}
+}
+BENCHMARK(BM_FollowingPass)->Unit(benchmark::kMicrosecond);
 
 
 // ScrollTo the last row from the top; the list is scrolled back untimed.
