@@ -161,19 +161,25 @@ bool XcbPresenter::Show()
 	return true;
 }
 
-// In as few requests as the server takes; rows narrower than the image's
-// are packed first, since a put carries its rows back to back.
-void XcbPresenter::_Put(const QImage& image, const QRect& rect)
+// In as few requests as the server takes. A put carries its rows back to
+// back: rows of at least half the image's width are sent as the image
+// holds them, each with the rest of its line (what lies past the pixmap's
+// edge the server drops), which costs less than packing them; narrower
+// ones are packed. The pixels around a part are the image's as well, so
+// sending them changes nothing.
+void XcbPresenter::_Put(const QImage& image, const QRect& part)
 {
-	if (rect.isEmpty())
+	if (part.isEmpty())
 		return;
+	const bool lines = part.width() * 2 >= image.width() && image.bytesPerLine() % 4 == 0;
+	const QRect rect = lines
+		? QRect(0, part.top(), (int)(image.bytesPerLine() / 4), part.height()) : part;
 	const size_t rowBytes = (size_t)rect.width() * 4;
 	const int rowsAPut = (int)std::max<size_t>(1, fMaxPutBytes / rowBytes);
-	const bool whole = rowBytes == (size_t)image.bytesPerLine();
 	for (int top = rect.top(); top <= rect.bottom(); top += rowsAPut) {
 		int rows = std::min(rowsAPut, rect.bottom() + 1 - top);
 		const uchar* data;
-		if (whole) {
+		if (lines) {
 			data = image.constScanLine(top);
 		} else {
 			fPacked.resize(rowBytes * rows);
