@@ -4,9 +4,12 @@
 #include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
 
+#include <xcb/shm.h>
 #include <xcb/xcb.h>
 
+#include <sys/mman.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -22,6 +25,29 @@ const size_t kPutHeaderBytes = 24;
 // write waits for the server to read, and the default buffer holds about
 // two rows of a wide window; a pass's rows then cost a wait for X.
 const int kConnectionSendBuffer = 4 * 1024 * 1024;
+
+// From this many bytes a present goes through shared memory: copying them
+// there costs less than sending them down the socket, though the server's
+// answer that it has read them wakes the display thread once.
+const size_t kSharedFrom = 512 * 1024;
+
+// Whether the server can read pixels from shared memory handed over as a
+// file (MIT-SHM 1.2); whether it can reach this process's memory at all is
+// known once a segment is attached.
+bool SharesMemory(xcb_connection_t* connection)
+{
+	const xcb_query_extension_reply_t* extension
+		= xcb_get_extension_data(connection, &xcb_shm_id);
+	if (extension == NULL || !extension->present)
+		return false;
+	xcb_shm_query_version_reply_t* version = xcb_shm_query_version_reply(connection,
+		xcb_shm_query_version(connection), NULL);
+	bool shares = version != NULL
+		&& (version->major_version > 1 || (version->major_version == 1
+			&& version->minor_version >= 2));
+	free(version);
+	return shares;
+}
 
 // Whether the server takes Format_RGB32 pixels as they are for a window
 // of this visual and depth.
@@ -85,17 +111,27 @@ std::unique_ptr<XcbPresenter> XcbPresenter::For(QWindow* window)
 	int socket = xcb_get_file_descriptor(connection);
 	int size = kConnectionSendBuffer;
 	setsockopt(socket, SOL_SOCKET, SO_SNDBUF, &size, sizeof(size));
-	return std::unique_ptr<XcbPresenter>(new XcbPresenter(connection, id, depth));
+	return std::unique_ptr<XcbPresenter>(new XcbPresenter(connection, id, depth,
+		SharesMemory(connection)));
 }
 
-XcbPresenter::XcbPresenter(xcb_connection_t* connection, uint32 window, uint8 depth)
+XcbPresenter::XcbPresenter(xcb_connection_t* connection, uint32 window, uint8 depth,
+		bool sharesMemory)
 	: fConnection(connection),
 	  fWindow(window),
 	  fDepth(depth),
 	  fGraphics(xcb_generate_id(connection)),
 	  fPixmap(0),
 	  // Asked once here: the first ask may wait for the server.
-	  fMaxPutBytes((size_t)xcb_get_maximum_request_length(connection) * 4 - kPutHeaderBytes)
+	  fMaxPutBytes((size_t)xcb_get_maximum_request_length(connection) * 4 - kPutHeaderBytes),
+	  fSharesMemory(sharesMemory),
+	  fSegment(0),
+	  fShared(NULL),
+	  fSharedBytes(0),
+	  fSharedStride(0),
+	  fSharedHeight(0),
+	  fSharedRead(false),
+	  fSharedReadAsked(0)
 {
 	// The source is always the pixmap, which lacks nothing.
 	uint32 noExposures = 0;
@@ -104,6 +140,7 @@ XcbPresenter::XcbPresenter(xcb_connection_t* connection, uint32 window, uint8 de
 
 XcbPresenter::~XcbPresenter()
 {
+	_DropShared();
 	if (fPixmap != 0)
 		xcb_free_pixmap(fConnection, fPixmap);
 	xcb_free_gc(fConnection, fGraphics);
@@ -121,7 +158,7 @@ void XcbPresenter::PresentWhole(const QImage& image)
 		fSize = image.size();
 		xcb_create_pixmap(fConnection, fDepth, fPixmap, fWindow, fSize.width(), fSize.height());
 	}
-	_Put(image, image.rect());
+	_PutParts(image, QRegion(image.rect()));
 	_CopyToWindow(image.rect());
 	xcb_flush(fConnection);
 }
@@ -145,8 +182,7 @@ void XcbPresenter::Present(const QImage& image, const PixelChanges& changes)
 		}
 		shown += area;
 	}
-	for (const QRect& rect : changes.changed)
-		_Put(image, rect & all);
+	_PutParts(image, changes.changed & all);
 	for (const QRect& rect : shown)
 		_CopyToWindow(rect & all);
 	xcb_flush(fConnection);
@@ -161,20 +197,37 @@ bool XcbPresenter::Show()
 	return true;
 }
 
-// In as few requests as the server takes. A put carries its rows back to
-// back: rows of at least half the image's width are sent as the image
-// holds them, each with the rest of its line (what lies past the pixmap's
-// edge the server drops), which costs less than packing them; narrower
-// ones are packed. The pixels around a part are the image's as well, so
-// sending them changes nothing.
-void XcbPresenter::_Put(const QImage& image, const QRect& part)
+// A put carries its rows back to back: rows of at least half the image's
+// width are sent as the image holds them, each with the rest of its line
+// (what lies past the pixmap's edge the server drops), which costs less than
+// packing them; narrower ones are packed. The pixels around a part are the
+// image's as well, so sending them changes nothing.
+void XcbPresenter::_PutParts(const QImage& image, const QRegion& parts)
 {
-	if (part.isEmpty())
+	std::vector<QRect> rects;
+	size_t bytes = 0;
+	for (const QRect& part : parts) {
+		if (part.isEmpty())
+			continue;
+		bool lines = part.width() * 2 >= image.width() && image.bytesPerLine() % 4 == 0;
+		QRect rect = lines
+			? QRect(0, part.top(), (int)(image.bytesPerLine() / 4), part.height()) : part;
+		rects.push_back(rect);
+		bytes += (size_t)rect.width() * 4 * rect.height();
+	}
+	if (bytes >= kSharedFrom && _SharedFits(image)) {
+		_PutShared(image, rects);
 		return;
-	const bool lines = part.width() * 2 >= image.width() && image.bytesPerLine() % 4 == 0;
-	const QRect rect = lines
-		? QRect(0, part.top(), (int)(image.bytesPerLine() / 4), part.height()) : part;
+	}
+	for (const QRect& rect : rects)
+		_Put(image, rect);
+}
+
+// In as few requests as the server takes.
+void XcbPresenter::_Put(const QImage& image, const QRect& rect)
+{
 	const size_t rowBytes = (size_t)rect.width() * 4;
+	const bool lines = rowBytes == (size_t)image.bytesPerLine();
 	const int rowsAPut = (int)std::max<size_t>(1, fMaxPutBytes / rowBytes);
 	for (int top = rect.top(); top <= rect.bottom(); top += rowsAPut) {
 		int rows = std::min(rowsAPut, rect.bottom() + 1 - top);
@@ -192,6 +245,92 @@ void XcbPresenter::_Put(const QImage& image, const QRect& part)
 		xcb_put_image(fConnection, XCB_IMAGE_FORMAT_Z_PIXMAP, fPixmap, fGraphics,
 			rect.width(), rows, rect.left(), top, 0, fDepth, (uint32)(rowBytes * rows), data);
 	}
+}
+
+// The segment is laid out as the image. It is written again only once the
+// server has answered a request sent after the puts that read it, so that
+// no put reads pixels half-way through their change.
+void XcbPresenter::_PutShared(const QImage& image, const std::vector<QRect>& rects)
+{
+	_WaitForSharedRead();
+	const size_t stride = (size_t)fSharedStride;
+	for (const QRect& rect : rects) {
+		const size_t rowBytes = (size_t)rect.width() * 4;
+		if (rowBytes == stride) {
+			std::memcpy(fShared + rect.top() * stride, image.constScanLine(rect.top()),
+				stride * rect.height());
+		} else {
+			for (int y = rect.top(); y <= rect.bottom(); y++) {
+				std::memcpy(fShared + y * stride + rect.left() * 4,
+					image.constScanLine(y) + rect.left() * 4, rowBytes);
+			}
+		}
+		xcb_shm_put_image(fConnection, fPixmap, fGraphics, fSharedStride / 4, fSharedHeight,
+			rect.left(), rect.top(), rect.width(), rect.height(), rect.left(), rect.top(),
+			fDepth, XCB_IMAGE_FORMAT_Z_PIXMAP, 0, fSegment, 0);
+	}
+	fSharedReadAsked = xcb_get_input_focus(fConnection).sequence;
+	fSharedRead = true;
+}
+
+void XcbPresenter::_WaitForSharedRead()
+{
+	if (!fSharedRead)
+		return;
+	fSharedRead = false;
+	xcb_get_input_focus_cookie_t asked = { fSharedReadAsked };
+	free(xcb_get_input_focus_reply(fConnection, asked, NULL));
+}
+
+// A segment of the image's size, made or made again; false where the server
+// cannot read this process's memory, which is then not tried again.
+bool XcbPresenter::_SharedFits(const QImage& image)
+{
+	if (!fSharesMemory)
+		return false;
+	if (fShared != NULL && fSharedStride == image.bytesPerLine()
+			&& fSharedHeight == image.height())
+		return true;
+	_DropShared();
+	size_t bytes = (size_t)image.bytesPerLine() * image.height();
+	int file = memfd_create("vesperin-window", MFD_CLOEXEC);
+	if (file < 0 || ftruncate(file, (off_t)bytes) != 0) {
+		if (file >= 0)
+			close(file);
+		return false;
+	}
+	void* mapped = mmap(NULL, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, file, 0);
+	if (mapped == MAP_FAILED) {
+		close(file);
+		return false;
+	}
+	// The connection takes the file over and closes it once sent.
+	uint32 segment = xcb_generate_id(fConnection);
+	xcb_generic_error_t* error = xcb_request_check(fConnection,
+		xcb_shm_attach_fd_checked(fConnection, segment, file, 1));
+	if (error != NULL) {
+		free(error);
+		munmap(mapped, bytes);
+		fSharesMemory = false;
+		return false;
+	}
+	fSegment = segment;
+	fShared = static_cast<uchar*>(mapped);
+	fSharedBytes = bytes;
+	fSharedStride = (int)image.bytesPerLine();
+	fSharedHeight = image.height();
+	return true;
+}
+
+void XcbPresenter::_DropShared()
+{
+	if (fShared == NULL)
+		return;
+	_WaitForSharedRead();
+	xcb_shm_detach(fConnection, fSegment);
+	munmap(fShared, fSharedBytes);
+	fShared = NULL;
+	fSegment = 0;
 }
 
 void XcbPresenter::_CopyToWindow(const QRect& rect)

@@ -6,6 +6,7 @@
 
 #include <QImage>
 #include <QRect>
+#include <QRegion>
 #include <QSize>
 
 #include <memory>
@@ -38,8 +39,13 @@ public:
 
 private:
 							XcbPresenter(xcb_connection_t* connection, uint32 window,
-								uint8 depth);
+								uint8 depth, bool sharesMemory);
+			void			_PutParts(const QImage& image, const QRegion& parts);
 			void			_Put(const QImage& image, const QRect& rect);
+			void			_PutShared(const QImage& image, const std::vector<QRect>& rects);
+			void			_WaitForSharedRead();
+			bool			_SharedFits(const QImage& image);
+			void			_DropShared();
 			void			_CopyToWindow(const QRect& rect);
 
 			xcb_connection_t* fConnection;
@@ -50,6 +56,14 @@ private:
 			QSize			fSize;
 			size_t			fMaxPutBytes;
 			std::vector<uchar> fPacked;
+			bool			fSharesMemory;
+			uint32			fSegment;
+			uchar*			fShared;	// the segment, laid out as the image
+			size_t			fSharedBytes;
+			int				fSharedStride;
+			int				fSharedHeight;
+			bool			fSharedRead;	// a request asked after the last shared puts
+			unsigned int	fSharedReadAsked;	// ... its sequence number
 };
 
 }	// namespace BPrivate
