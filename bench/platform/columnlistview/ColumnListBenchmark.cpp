@@ -2,7 +2,8 @@
 // entry list. Targets: AddRow under 1 us a row on average while sorting is
 // off, a full redraw of the rows in sight under 8 ms, ScrollTo the last row
 // under 1 ms, and under 250 bytes a row beyond the field texts. Besides, the
-// pass of a large window whose list follows three new rows a pass.
+// pass of a large window whose list follows three new rows a pass, and a
+// full redraw of a large window's list whose messages all differ.
 //
 // The list sits in a 1000 x 800 window that is never shown; redraws run on
 // the benchmark's thread with the window locked, so the figures are the
@@ -11,7 +12,9 @@
 
 #include <columnlistview/ColumnListView.h>
 #include <columnlistview/ColumnTypes.h>
+#include <interface/Bitmap.h>
 #include <interface/Window.h>
+#include <server/TestInterface.h>
 
 #include <benchmark/benchmark.h>
 
@@ -214,6 +217,67 @@ void BM_FollowingPass(benchmark::State& state)
 	}
 }
 BENCHMARK(BM_FollowingPass)->Unit(benchmark::kMicrosecond);
+
+
+// The message of row i of the large redraw: all different, most wider than
+// their column, some short, some beyond ASCII or holding controls.
+void LargeMessageOf(int32 i, char* message, size_t size)
+{
+	uint32 mixed = (uint32)i * 2654435761u;
+	switch (i % 16) {
+		case 0:
+			std::snprintf(message, size, "ok %u", mixed % 1000);
+			break;
+		case 1:
+			std::snprintf(message, size, "Gr\xc3\xbc\xc3\x9f %u caf\xc3\xa9 na\xc3\xafve \xe2\x80\x94 "
+				"\xe6\x97\xa5\xe6\x9c\xac %u", mixed % 100000, i);
+			break;
+		case 2:
+			std::snprintf(message, size, "tab\there\x01bell %u\x7f end", mixed);
+			break;
+		default:
+			std::snprintf(message, size, "<13>Dec 25 04:00:00 host-%u sshd[%u]: message number %d "
+				"with some more text to make it about 120 bytes long, AVAWToTy %u",
+				mixed % 50, mixed % 30000, i, (mixed >> 9) % 77777);
+			break;
+	}
+}
+
+// A full redraw of a 1270 x 1000 window's list of 60+ rows in sight, each
+// message different, some rows selected. With VESPERIN_BENCH_IMAGE set, the
+// window's image after the first redraw is written there as raw 32-bit
+// pixels, to compare two builds' drawing byte for byte.
+void BM_LargeFullRedraw(benchmark::State& state)
+{
+	ListWindow test(BRect(0, 0, 1269, 999));
+	test.list->SetSelectionMode(B_MULTIPLE_SELECTION_LIST);
+	for (int32 i = 0; i < 200; i++) {
+		BRow* row = MakeRow(i);
+		char message[200];
+		LargeMessageOf(i, message, sizeof(message));
+		row->SetField(new BStringField(message), 5);
+		test.list->AddRow(row, NULL);
+	}
+	for (int32 i = 3; i < 200; i += 11)
+		test.list->AddToSelection(test.list->RowAt(i, NULL));
+	test.list->ColumnAt(5)->SetWidth(700);
+	test.window->UpdateIfNeeded();
+	if (const char* path = std::getenv("VESPERIN_BENCH_IMAGE")) {
+		test.list->Invalidate();
+		test.window->UpdateIfNeeded();
+		BBitmap* image = BPrivate::TestInterface::WindowImage(test.window);
+		if (FILE* file = image != NULL ? std::fopen(path, "wb") : NULL) {
+			std::fwrite(image->Bits(), 1, image->BitsLength(), file);
+			std::fclose(file);
+		}
+		delete image;
+	}
+	for (auto _ : state) {
+		test.list->Invalidate();
+		test.window->UpdateIfNeeded();
+	}
+}
+BENCHMARK(BM_LargeFullRedraw)->Unit(benchmark::kMicrosecond);
 
 
 // ScrollTo the last row from the top; the list is scrolled back untimed.
