@@ -244,7 +244,7 @@ void LargeMessageOf(int32 i, char* message, size_t size)
 }
 
 // A full redraw of a 1270 x 1000 window's list of 60+ rows in sight, each
-// message different, some rows selected. With VESPERIN_BENCH_IMAGE set, the
+// message different, some rows selected, some texts cut to their column. With VESPERIN_BENCH_IMAGE set, the
 // window's image after the first redraw is written there as raw 32-bit
 // pixels, to compare two builds' drawing byte for byte.
 void BM_LargeFullRedraw(benchmark::State& state)
@@ -260,6 +260,7 @@ void BM_LargeFullRedraw(benchmark::State& state)
 	}
 	for (int32 i = 3; i < 200; i += 11)
 		test.list->AddToSelection(test.list->RowAt(i, NULL));
+	test.list->ColumnAt(1)->SetWidth(45);
 	test.list->ColumnAt(5)->SetWidth(700);
 	test.window->UpdateIfNeeded();
 	if (const char* path = std::getenv("VESPERIN_BENCH_IMAGE")) {
