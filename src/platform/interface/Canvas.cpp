@@ -124,13 +124,13 @@ QImage MaskOf(QRect box, Paint paint)
 	return mask;
 }
 
-// Where the ink of text drawn at (0, 0) on its baseline may lie. Fonts of
-// the kit know their reach, so the text need not be laid out to find it.
-QRect InkBoundsOf(const QtFont* known, const QFont& font, const QString& text)
+// Where the ink of text width wide drawn at (0, 0) on its baseline may lie.
+// Fonts of the kit know their reach, so the text need not be laid out to
+// find it.
+QRect InkBoundsOf(const QtFont* known, const QFont& font, const QString& text, float width)
 {
 	if (known == NULL)
 		return QFontMetrics(font).boundingRect(text).adjusted(-2, -2, 2, 2);
-	float width = known->WidthOf(text);
 	return QRect(QPoint(-known->inkLeft, -known->inkAbove),
 		QPoint((int)std::ceil(width) + known->inkRight, known->inkBelow));
 }
@@ -384,6 +384,27 @@ void Canvas::_Pixel(int x, int y, const pattern& p)
 	fTouched |= QRect(x, y, 1, 1);
 }
 
+// The pixels of column x from top to bottom, as _Pixel would take them
+// one by one.
+void Canvas::_Column(int x, int top, int bottom, const pattern& p)
+{
+	uchar* bits = fImage->bits();
+	const qsizetype stride = fImage->bytesPerLine();
+	for (const QRect& clip : fClip) {
+		if (x < clip.left() || x > clip.right())
+			continue;
+		int from = std::max(top, clip.top());
+		int to = std::min(bottom, clip.bottom());
+		if (from > to)
+			continue;
+		for (int y = from; y <= to; y++) {
+			uint32* pixel = (uint32*)(bits + y * stride) + x;
+			*pixel = _Compose(*pixel, _IsHigh(p, x, y), 255, false);
+		}
+		fTouched |= QRect(QPoint(x, from), QPoint(x, to));
+	}
+}
+
 void Canvas::FillPixels(const QRect& pixels, const pattern& p)
 {
 	QRect area = pixels & fClipBounds;
@@ -407,10 +428,10 @@ void Canvas::StrokeRect(BRect rect, const pattern& p)
 	_Span(pixels.top(), pixels.left(), pixels.right(), p);
 	if (pixels.bottom() != pixels.top())
 		_Span(pixels.bottom(), pixels.left(), pixels.right(), p);
-	for (int y = pixels.top() + 1; y < pixels.bottom(); y++) {
-		_Pixel(pixels.left(), y, p);
+	if (pixels.bottom() - pixels.top() > 1) {
+		_Column(pixels.left(), pixels.top() + 1, pixels.bottom() - 1, p);
 		if (pixels.right() != pixels.left())
-			_Pixel(pixels.right(), y, p);
+			_Column(pixels.right(), pixels.top() + 1, pixels.bottom() - 1, p);
 	}
 }
 
@@ -423,6 +444,10 @@ void Canvas::StrokeLine(BPoint start, BPoint end, const pattern& p)
 	int y1 = PixelOf(end.y + fOrigin.y);
 	if (y0 == y1) {
 		_Span(y0, std::min(x0, x1), std::max(x0, x1), p);
+		return;
+	}
+	if (x0 == x1) {
+		_Column(x0, std::min(y0, y1), std::max(y0, y1), p);
 		return;
 	}
 	int dx = std::abs(x1 - x0);
@@ -547,15 +572,15 @@ void Canvas::_TextOver(const QImage& mask, QPoint topLeft)
 			- topLeft.x();
 		bool painted = false;
 		for (int x = left; x <= right; x++) {
-			// Most of a text's box is bare: eight bytes of mask at a time.
-			if constexpr (sizeof(MaskPixel) == 1) {
-				uint64 eight;
-				if (x + 8 <= right + 1) {
-					std::memcpy(&eight, maskRow + x, sizeof(eight));
-					if (eight == 0) {
-						x += 7;
-						continue;
-					}
+			// Most of a text's box is bare: eight mask bytes at a time, which
+			// is eight coverage bytes or two bare (all zero) mask pixels.
+			const int perEight = 8 / sizeof(MaskPixel);
+			uint64 eight;
+			if (x + perEight <= right + 1) {
+				std::memcpy(&eight, maskRow + x, sizeof(eight));
+				if (eight == 0) {
+					x += perEight - 1;
+					continue;
 				}
 			}
 			uint32 coverage = CoverageOf(maskRow[x]);
@@ -664,14 +689,14 @@ void Canvas::DrawBitmap(const BBitmap* bitmap, BRect source, BRect dest)
 	}
 }
 
-void Canvas::DrawText(const QFont& font, const QString& text, BPoint baseline)
+void Canvas::DrawText(const QFont& font, const QString& text, BPoint baseline, float width)
 {
 	if (text.isEmpty())
 		return;
 	const QtFont* known = QtFontOf(font);
 	// Glyphs stand on the baseline's pixel row: Qt's baseline is its lower edge.
 	QPoint origin(PixelOf(baseline.x + fOrigin.x), PixelOf(baseline.y + fOrigin.y) + 1);
-	QRect ink = InkBoundsOf(known, font, text);
+	QRect ink = InkBoundsOf(known, font, text, width);
 	QRect box = ink.translated(origin) & fClipBounds;
 	if (box.isEmpty())
 		return;

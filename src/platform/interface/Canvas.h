@@ -51,7 +51,9 @@ public:
 								bool withOutline = false);
 			void			StrokePath(const QPainterPath& path, float penSize, const pattern& p);
 			void			DrawBitmap(const BBitmap* bitmap, BRect source, BRect dest);
-			void			DrawText(const QFont& font, const QString& text, BPoint baseline);
+			// width: the text's advance width in font, as the view measured it.
+			void			DrawText(const QFont& font, const QString& text, BPoint baseline,
+								float width);
 			void			CopyBits(BRect source, BRect dest);
 
 			// The bounding box of what was painted.
@@ -65,6 +67,7 @@ private:
 								bool transparent) const;
 			void			_Span(int y, int left, int right, const pattern& p);
 			void			_Pixel(int x, int y, const pattern& p);
+			void			_Column(int x, int top, int bottom, const pattern& p);
 			void			_Coverage(const QImage& mask, QPoint topLeft, const pattern& p,
 								bool text, bool alphaFromPixels);
 	template<typename PaintRow>

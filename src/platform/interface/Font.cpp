@@ -192,16 +192,21 @@ float QtFont::KerningOf(int first, int second) const
 bool QtFont::TabledGlyphs(const QString& text, QList<quint32>* glyphList,
 	QList<QPointF>* positions) const
 {
-	if (TabledWidth(text) < 0)
-		return false;
 	glyphList->resize(text.size());
 	positions->resize(text.size());
+	// The same sum as TabledWidth's, in one pass with the placing.
 	float x = 0;
 	int previous = -1;
 	for (qsizetype i = 0; i < text.size(); i++) {
 		int index = TabledIndexOf(text[i].unicode());
-		if (previous >= 0)
-			x += KerningOf(previous, index);
+		if (index < 0)
+			return false;
+		if (previous >= 0) {
+			float kerning = KerningOf(previous, index);
+			if (std::isnan(kerning))
+				return false;
+			x += kerning;
+		}
 		(*glyphList)[i] = glyphs[index];
 		(*positions)[i] = QPointF(x, 0);
 		x += advances[index];

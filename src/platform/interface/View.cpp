@@ -1324,12 +1324,13 @@ void BView::DrawString(const char* string, int32 length, BPoint where, escapemen
 	if (string == NULL || length <= 0)
 		return;
 	length = (int32)strnlen(string, length);
-	fState.penLocation = BPoint(where.x + StringWidth(string, length), where.y);
+	float width = StringWidth(string, length);
+	fState.penLocation = BPoint(where.x + width, where.y);
 	const BPrivate::QtFont* font = BPrivate::QtFontFor(fState.font);
 	Canvas canvas;
 	if (font == NULL || !_PrepareCanvas(&canvas))
 		return;
-	canvas.DrawText(font->font, QString::fromUtf8(string, length), where);
+	canvas.DrawText(font->font, QString::fromUtf8(string, length), where, width);
 	_FinishCanvas(canvas);
 }
 
