@@ -24,6 +24,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -233,7 +234,7 @@ void LargeMessageOf(int32 i, char* message, size_t size)
 				"\xe6\x97\xa5\xe6\x9c\xac %u", mixed % 100000, i);
 			break;
 		case 2:
-			std::snprintf(message, size, "tab\there\x01bell %u\x7f end", mixed);
+			std::snprintf(message, size, "tab\there\xbe" "ll %u\x7f end", mixed);
 			break;
 		default:
 			std::snprintf(message, size, "<13>Dec 25 04:00:00 host-%u sshd[%u]: message number %d "
@@ -244,9 +245,10 @@ void LargeMessageOf(int32 i, char* message, size_t size)
 }
 
 // A full redraw of a 1270 x 1000 window's list of 60+ rows in sight, each
-// message different, some rows selected, some texts cut to their column. With VESPERIN_BENCH_IMAGE set, the
-// window's image after the first redraw is written there as raw 32-bit
-// pixels, to compare two builds' drawing byte for byte.
+// message different, some rows selected, some texts cut to their column.
+// With VESPERIN_BENCH_IMAGE set, the window's image after its first drawing
+// is written there as raw 32-bit pixels, and after the timed redraws to the
+// same name with ".again", to compare two builds' drawing byte for byte.
 void BM_LargeFullRedraw(benchmark::State& state)
 {
 	ListWindow test(BRect(0, 0, 1269, 999));
@@ -263,20 +265,24 @@ void BM_LargeFullRedraw(benchmark::State& state)
 	test.list->ColumnAt(1)->SetWidth(45);
 	test.list->ColumnAt(5)->SetWidth(700);
 	test.window->UpdateIfNeeded();
-	if (const char* path = std::getenv("VESPERIN_BENCH_IMAGE")) {
-		test.list->Invalidate();
-		test.window->UpdateIfNeeded();
+	const char* path = std::getenv("VESPERIN_BENCH_IMAGE");
+	auto writeImage = [&test](const std::string& to) {
 		BBitmap* image = BPrivate::TestInterface::WindowImage(test.window);
-		if (FILE* file = image != NULL ? std::fopen(path, "wb") : NULL) {
+		if (FILE* file = image != NULL ? std::fopen(to.c_str(), "wb") : NULL) {
 			std::fwrite(image->Bits(), 1, image->BitsLength(), file);
 			std::fclose(file);
 		}
 		delete image;
-	}
+	};
+	if (path != NULL)
+		writeImage(path);
 	for (auto _ : state) {
 		test.list->Invalidate();
 		test.window->UpdateIfNeeded();
 	}
+	// Drawn again and again: what texts drawn before are drawn with.
+	if (path != NULL)
+		writeImage(std::string(path) + ".again");
 }
 BENCHMARK(BM_LargeFullRedraw)->Unit(benchmark::kMicrosecond);
 

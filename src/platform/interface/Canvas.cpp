@@ -135,9 +135,10 @@ QRect InkBoundsOf(const QtFont* known, const QFont& font, const QString& text, f
 		QPoint((int)std::ceil(width) + known->inkRight, known->inkBelow));
 }
 
-// The kept mask of a short tabled text, made on first use; NULL for one
-// that is not kept. Glyphs land on whole pixels the same wherever the
-// text is drawn, so the mask is what drawing it there would cover.
+// The kept mask of a short tabled text, made when it is drawn a second
+// time; NULL for one that is not kept (yet). Glyphs land on whole pixels
+// the same wherever the text is drawn, so the mask is what drawing it
+// there would cover.
 const QImage* KeptMask(const QtFont* known, const QString& text, const QRect& ink)
 {
 	const qsizetype kLongestKept = 48;
@@ -147,6 +148,12 @@ const QImage* KeptMask(const QtFont* known, const QString& text, const QRect& in
 	auto found = known->textMasks.constFind(text);
 	if (found != known->textMasks.constEnd())
 		return &found.value();
+	size_t hash = qHash(text);
+	size_t& seen = known->seenTexts[hash % QtFont::kSeenSlots];
+	if (seen != hash) {
+		seen = hash;
+		return NULL;
+	}
 	thread_local QList<quint32> glyphs;
 	thread_local QList<QPointF> positions;
 	if (!known->TabledGlyphs(text, &glyphs, &positions))

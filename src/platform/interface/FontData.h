@@ -14,6 +14,7 @@
 #include <QRawFont>
 #include <QString>
 
+#include <array>
 #include <memory>
 
 namespace BPrivate {
@@ -65,6 +66,11 @@ struct QtFont {
 	// the left and upper edge of their ink: list cells repeat their texts
 	// (a host, a severity), so each is laid out and rasterized once.
 	mutable QHash<QString, QImage> textMasks;
+	// The hashes of texts drawn once and not kept yet, by the hash's slot:
+	// a text gets a mask when it is drawn again, so that the many texts
+	// drawn once (messages) cost no mask that is never used.
+	static constexpr size_t kSeenSlots = 1024;
+	mutable std::array<size_t, kSeenSlots> seenTexts{};
 
 	// Each tabled character's glyph in raw.
 	QRawFont		raw;
