@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
 #include <iterator>
 #include <vector>
 
@@ -107,6 +108,15 @@ uint32 AlphaCompose(uint32 destination, uint32 source, int alpha, alpha_function
 		? alpha + destinationAlpha * (255 - alpha) / 255
 		: destinationAlpha;
 	return (result & 0x00ffffff) | ((uint32)resultAlpha << 24);
+}
+
+// count pixels of color from pixels on. The C library's wmemset stores 32-bit
+// units with the widest stores the processor has: several times faster than
+// a loop for the rows of a large window, which a pass may fill whole.
+inline void FillRow(uint32* pixels, int count, uint32 color)
+{
+	static_assert(sizeof(wchar_t) == sizeof(uint32));
+	std::wmemset((wchar_t*)pixels, (wchar_t)color, count);
 }
 
 // The pixels of box that paint covers, drawn aliased in the canvas's
@@ -370,11 +380,11 @@ void Canvas::_Span(int y, int left, int right, const pattern& p)
 		fTouched |= QRect(QPoint(from, y), QPoint(to, y));
 		if (fMode == B_OP_COPY && (solidHigh || solidLow)) {
 			uint32 color = solidHigh ? fHigh : fLow;
-			std::fill(pixels + from, pixels + to + 1, fOpaque ? color | 0xff000000 : color);
+			FillRow(pixels + from, to - from + 1, fOpaque ? color | 0xff000000 : color);
 			continue;
 		}
 		if (fMode == B_OP_OVER && solidHigh) {
-			std::fill(pixels + from, pixels + to + 1, fOpaque ? fHigh | 0xff000000 : fHigh);
+			FillRow(pixels + from, to - from + 1, fOpaque ? fHigh | 0xff000000 : fHigh);
 			continue;
 		}
 		for (int x = from; x <= to; x++)
