@@ -25,9 +25,14 @@ const char* kRegularStyle = "Book";
 const char* kBoldStyle = "Bold";
 const size_t kCacheLimit = 64;
 
+// name into target of size bytes, cut to fit; a font is looked up by its
+// names for every text measured or drawn, so this stays a plain copy.
 void CopyName(char* target, const char* name, size_t size)
 {
-	std::snprintf(target, size, "%s", name != NULL ? name : "");
+	size_t length = name != NULL ? strnlen(name, size - 1) : 0;
+	if (length > 0)
+		std::memcpy(target, name, length);
+	target[length] = '\0';
 }
 
 bool HasWord(const char* style, const char* word)
