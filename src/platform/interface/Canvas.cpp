@@ -360,6 +360,19 @@ uint32 Canvas::_ComposeBitmapPixel(uint32 destination, uint32 source, bool trans
 	return fOpaque ? result | 0xff000000 : result;
 }
 
+bool Canvas::_SolidColor(const pattern& p, uint32* color) const
+{
+	bool solidHigh = IsSolid(p, 0xff);
+	if ((fMode == B_OP_COPY && (solidHigh || IsSolid(p, 0x00)))
+		|| (fMode == B_OP_OVER && solidHigh)) {
+		*color = solidHigh ? fHigh : fLow;
+		if (fOpaque)
+			*color |= 0xff000000;
+		return true;
+	}
+	return false;
+}
+
 void Canvas::_Span(int y, int left, int right, const pattern& p)
 {
 	if (left > right)
@@ -367,8 +380,8 @@ void Canvas::_Span(int y, int left, int right, const pattern& p)
 	QRect row(QPoint(left, y), QPoint(right, y));
 	if (!fClipBounds.intersects(row))
 		return;
-	bool solidHigh = IsSolid(p, 0xff);
-	bool solidLow = IsSolid(p, 0x00);
+	uint32 color;
+	bool solid = _SolidColor(p, &color);
 	for (const QRect& clip : fClip) {
 		if (y < clip.top() || y > clip.bottom())
 			continue;
@@ -378,13 +391,8 @@ void Canvas::_Span(int y, int left, int right, const pattern& p)
 			continue;
 		uint32* pixels = (uint32*)fImage->scanLine(y);
 		fTouched |= QRect(QPoint(from, y), QPoint(to, y));
-		if (fMode == B_OP_COPY && (solidHigh || solidLow)) {
-			uint32 color = solidHigh ? fHigh : fLow;
-			FillRow(pixels + from, to - from + 1, fOpaque ? color | 0xff000000 : color);
-			continue;
-		}
-		if (fMode == B_OP_OVER && solidHigh) {
-			FillRow(pixels + from, to - from + 1, fOpaque ? fHigh | 0xff000000 : fHigh);
+		if (solid) {
+			FillRow(pixels + from, to - from + 1, color);
 			continue;
 		}
 		for (int x = from; x <= to; x++)
@@ -407,6 +415,8 @@ void Canvas::_Column(int x, int top, int bottom, const pattern& p)
 {
 	uchar* bits = fImage->bits();
 	const qsizetype stride = fImage->bytesPerLine();
+	uint32 color;
+	bool solid = _SolidColor(p, &color);
 	for (const QRect& clip : fClip) {
 		if (x < clip.left() || x > clip.right())
 			continue;
@@ -414,9 +424,15 @@ void Canvas::_Column(int x, int top, int bottom, const pattern& p)
 		int to = std::min(bottom, clip.bottom());
 		if (from > to)
 			continue;
-		for (int y = from; y <= to; y++) {
-			uint32* pixel = (uint32*)(bits + y * stride) + x;
-			*pixel = _Compose(*pixel, _IsHigh(p, x, y), 255, false);
+		if (solid) {
+			// A list's grid lines: every pixel takes the colour.
+			for (int y = from; y <= to; y++)
+				*((uint32*)(bits + y * stride) + x) = color;
+		} else {
+			for (int y = from; y <= to; y++) {
+				uint32* pixel = (uint32*)(bits + y * stride) + x;
+				*pixel = _Compose(*pixel, _IsHigh(p, x, y), 255, false);
+			}
 		}
 		fTouched |= QRect(QPoint(x, from), QPoint(x, to));
 	}
