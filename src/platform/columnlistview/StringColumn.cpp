@@ -43,42 +43,43 @@ float BStringColumn::Shorten(const BFont& font, const char* text, float fullWidt
 	int32 count = (int32)starts.size();
 	starts.push_back(length);
 
-	auto cut = [&](int32 keep) {
-		shortened->clear();
+	auto cut = [&](int32 keep, std::string* into) {
+		into->clear();
 		switch (fTruncate) {
 			case B_TRUNCATE_BEGINNING:
-				shortened->append(kEllipsis);
-				shortened->append(text + starts[count - keep]);
+				into->append(kEllipsis);
+				into->append(text + starts[count - keep]);
 				break;
 			case B_TRUNCATE_MIDDLE:
 			case B_TRUNCATE_SMART:
-				shortened->append(text, starts[(keep + 1) / 2]);
-				shortened->append(kEllipsis);
-				shortened->append(text + starts[count - keep / 2]);
+				into->append(text, starts[(keep + 1) / 2]);
+				into->append(kEllipsis);
+				into->append(text + starts[count - keep / 2]);
 				break;
 			default:
-				shortened->append(text, starts[keep]);
-				shortened->append(kEllipsis);
+				into->append(text, starts[keep]);
+				into->append(kEllipsis);
 				break;
 		}
-		return font.StringWidth(shortened->c_str(), (int32)shortened->size());
+		return font.StringWidth(into->c_str(), (int32)into->size());
 	};
 
 	int32 keep = std::clamp((int32)(count * room / std::max(1.0f, fullWidth)), 0, count - 1);
-	float width = cut(keep);
+	float width = cut(keep, shortened);
 	if (width <= room) {
+		std::string wider;
 		while (keep + 1 < count) {
-			float wider = cut(keep + 1);
-			if (wider > room)
+			float widerWidth = cut(keep + 1, &wider);
+			if (widerWidth > room)
 				break;
 			keep++;
-			width = wider;
+			width = widerWidth;
+			shortened->swap(wider);
 		}
 	} else {
 		while (keep > 0 && width > room)
-			width = cut(--keep);
+			width = cut(--keep, shortened);
 	}
-	cut(keep);
 	return width;
 }
 
