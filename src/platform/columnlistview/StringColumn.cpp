@@ -2,6 +2,7 @@
 
 #include <columnlistview/StringField.h>
 #include <interface/Font.h>
+#include <interface/TextCuts.h>
 #include <interface/View.h>
 #include <interface/VisibleText.h>
 
@@ -30,7 +31,8 @@ const float kEstimateSlack = 4;
 // The text cut to the longest piece that fits room with an ellipsis where
 // it was cut, as BFont::TruncateString cuts it. The search starts where the
 // cut would fall if every character were equally wide, so that a cell
-// costs a few measurements rather than a bisection's.
+// costs a few measurements rather than a bisection's; cuts at the end are
+// measured all in one walk where the font allows.
 float BStringColumn::Shorten(const BFont& font, const char* text, float fullWidth, float room,
 	std::string* shortened) const
 {
@@ -61,25 +63,35 @@ float BStringColumn::Shorten(const BFont& font, const char* text, float fullWidt
 				into->append(kEllipsis);
 				break;
 		}
-		return font.StringWidth(into->c_str(), (int32)into->size());
+	};
+	bool atEnd = fTruncate != B_TRUNCATE_BEGINNING && fTruncate != B_TRUNCATE_MIDDLE
+		&& fTruncate != B_TRUNCATE_SMART;
+	std::vector<float> endCuts;
+	bool measured = atEnd && BPrivate::EndCutWidths(font, text, &endCuts)
+		&& (int32)endCuts.size() == count;
+	std::string trial;
+	auto widthOf = [&](int32 keep) {
+		if (measured)
+			return endCuts[keep];
+		cut(keep, &trial);
+		return font.StringWidth(trial.c_str(), (int32)trial.size());
 	};
 
 	int32 keep = std::clamp((int32)(count * room / std::max(1.0f, fullWidth)), 0, count - 1);
-	float width = cut(keep, shortened);
+	float width = widthOf(keep);
 	if (width <= room) {
-		std::string wider;
 		while (keep + 1 < count) {
-			float widerWidth = cut(keep + 1, &wider);
-			if (widerWidth > room)
+			float wider = widthOf(keep + 1);
+			if (wider > room)
 				break;
 			keep++;
-			width = widerWidth;
-			shortened->swap(wider);
+			width = wider;
 		}
 	} else {
 		while (keep > 0 && width > room)
-			width = cut(--keep, shortened);
+			width = widthOf(--keep);
 	}
+	cut(keep, shortened);
 	return width;
 }
 

@@ -8,10 +8,13 @@
 #include <support/String.h>
 
 #include <interface/FontData.h>
+#include <interface/TextCuts.h>
 
 #include <QFontMetricsF>
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 using namespace testing_window;
 
@@ -223,6 +226,55 @@ TEST(Font, TabledWidthsAreWhatTheLayoutGives)
 				float laidOut = QFontMetricsF(qtFont->font).horizontalAdvance(QString::fromUtf8(text));
 				EXPECT_NEAR(font.StringWidth(text), laidOut, 0.01f)
 					<< text << " at " << size;
+			}
+		}
+	}
+}
+
+TEST(Font, EndCutsMeasureAsEachCutDoes)
+{
+	// A list cell cut at its end reads every cut's width from one walk; each
+	// must equal the cut's own StringWidth exactly, or the cell would cut
+	// where the cut text does not fit. Texts with characters beyond the
+	// tables have no such walk, nor have those with a ligature where the
+	// font makes one.
+	enum Walk { kWalked, kNotWalked, kByFont };
+	struct Case {
+		const char* text;
+		Walk walk;
+	};
+	const Case kCases[] = {
+		{ "kernel: usb 1-1: new high-speed USB device number 2 using ehci-pci", kWalked },
+		{ "To Wa AV Ty Yo LT. Vo", kWalked },
+		{ "Quillrec0042\xe2\x80\xa6 more", kWalked },
+		{ "x", kWalked },
+		{ "", kWalked },
+		{ "office ffi fl", kByFont },
+		{ "caf\xc3\xa9 na\xc3\xafve", kNotWalked },
+		{ "A\tB", kNotWalked },
+	};
+	for (const BFont* system : { be_plain_font, be_bold_font, be_fixed_font }) {
+		for (float size : { 9.0f, 10.0f, 12.0f }) {
+			BFont font(system);
+			font.SetSize(size);
+			for (const Case& c : kCases) {
+				SCOPED_TRACE(testing::Message() << c.text << " at " << size);
+				std::vector<float> widths;
+				bool walked = BPrivate::EndCutWidths(font, c.text, &widths);
+				if (c.walk != kByFont)
+					EXPECT_EQ(walked, c.walk == kWalked);
+				if (!walked) {
+					EXPECT_TRUE(widths.empty());
+					continue;
+				}
+				std::vector<std::string> cuts;
+				for (const char* at = c.text; *at != '\0'; at++) {
+					if (((uint8)*at & 0xc0) != 0x80)
+						cuts.push_back(std::string(c.text, at) + "\xe2\x80\xa6");
+				}
+				ASSERT_EQ(widths.size(), cuts.size());
+				for (size_t k = 0; k < cuts.size(); k++)
+					EXPECT_EQ(widths[k], font.StringWidth(cuts[k].c_str())) << cuts[k];
 			}
 		}
 	}
