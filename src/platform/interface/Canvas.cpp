@@ -443,8 +443,24 @@ void Canvas::FillPixels(const QRect& pixels, const pattern& p)
 	QRect area = pixels & fClipBounds;
 	if (area.isEmpty())
 		return;
-	for (int y = area.top(); y <= area.bottom(); y++)
-		_Span(y, area.left(), area.right(), p);
+	uint32 color;
+	if (!_SolidColor(p, &color)) {
+		for (int y = area.top(); y <= area.bottom(); y++)
+			_Span(y, area.left(), area.right(), p);
+		return;
+	}
+	// A view's background, often the whole list: rectangle by rectangle
+	// of the clip, not row by row through it.
+	uchar* bits = fImage->bits();
+	const qsizetype stride = fImage->bytesPerLine();
+	for (const QRect& clip : fClip) {
+		QRect part = clip & area;
+		if (part.isEmpty())
+			continue;
+		for (int y = part.top(); y <= part.bottom(); y++)
+			FillRow((uint32*)(bits + y * stride) + part.left(), part.width(), color);
+		fTouched |= part;
+	}
 }
 
 void Canvas::FillRect(BRect rect, const pattern& p)
