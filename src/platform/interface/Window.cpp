@@ -1136,9 +1136,16 @@ void BWindow::_ScrollPixels(clipping_rect pixels, int32 dx, int32 dy)
 	_PostUpdate();
 }
 
+// Everything that writes the window's pixels comes here first: the pass
+// before its views draw, every drawing call of a view (_PrepareCanvas), a
+// scroll of another area. The X server may still be reading the pixels of
+// the last present from the ring's memory, and has to be done before
+// anything in them changes.
 void BWindow::_ApplyPendingScroll()
 {
 	WindowSurface& surface = *fSurface;
+	if (surface.link != NULL)
+		surface.link->BeforeWriting();
 	if (surface.scrollArea.isEmpty())
 		return;
 	QRect area = surface.scrollArea;
@@ -1264,7 +1271,8 @@ void BWindow::_Present()
 	fSurface->shown.Clear();
 	if (fSurface->link == NULL)
 		return;
-	bool onScreen = fSurface->link->Present(fSurface->image, changes);
+	bool onScreen = fSurface->link->Present(fSurface->image, changes,
+		fSurface->ring.PlaceOf(fSurface->image));
 	if (fNativeCreated && !onScreen)
 		Server::Default().Presented(fSurface->link);
 }
@@ -1276,7 +1284,8 @@ void BWindow::_RefreshPresented()
 	_Present();
 	if (fSurface->link == NULL)
 		return;
-	bool onScreen = fSurface->link->Refresh(fSurface->image);
+	bool onScreen = fSurface->link->Refresh(fSurface->image,
+		fSurface->ring.PlaceOf(fSurface->image));
 	if (fNativeCreated && !onScreen)
 		Server::Default().Presented(fSurface->link);
 }

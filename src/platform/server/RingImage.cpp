@@ -5,6 +5,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <numeric>
@@ -13,10 +14,16 @@ namespace BPrivate {
 
 struct RingImage::Memory {
 	uchar*			base = nullptr;	// the ring, then the same ring again
+	int				file = -1;		// the ring's pages, kept for readers outside
+	uint64_t		id = 0;
 	qsizetype		stride = 0;
 	int				rows = 0;
 
-	~Memory() { munmap(base, 2 * (size_t)stride * rows); }
+	~Memory()
+	{
+		munmap(base, 2 * (size_t)stride * rows);
+		close(file);
+	}
 };
 
 namespace {
@@ -30,8 +37,11 @@ int SpareRowsFor(int height)
 	return height / 2 + 1;
 }
 
-// The pages of one ring mapped twice, the second right after the first.
-uchar* MapTwice(size_t bytes)
+std::atomic<uint64_t> sLastRing{ 0 };
+
+// The pages of one ring mapped twice, the second right after the first;
+// *file is then their file.
+uchar* MapTwice(size_t bytes, int* file)
 {
 	int fd = memfd_create("window pixels", MFD_CLOEXEC);
 	if (fd < 0)
@@ -43,12 +53,13 @@ uchar* MapTwice(size_t bytes)
 		&& mmap(base, bytes, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_FIXED, fd, 0) != MAP_FAILED
 		&& mmap((uchar*)base + bytes, bytes, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_FIXED,
 			fd, 0) != MAP_FAILED;
-	close(fd);
 	if (!mapped) {
+		close(fd);
 		if (base != MAP_FAILED)
 			munmap(base, 2 * bytes);
 		return nullptr;
 	}
+	*file = fd;
 	return (uchar*)base;
 }
 
@@ -71,10 +82,13 @@ QImage RingImage::New(QSize size, QRgb fill)
 		const qsizetype unit = page / std::gcd(stride, page);
 		const qsizetype rows = (size.height() + SpareRowsFor(size.height()) + unit - 1)
 			/ unit * unit;
-		uchar* base = MapTwice((size_t)(stride * rows));
+		int file = -1;
+		uchar* base = MapTwice((size_t)(stride * rows), &file);
 		if (base != nullptr) {
 			fMemory = std::make_shared<Memory>();
 			fMemory->base = base;
+			fMemory->file = file;
+			fMemory->id = ++sLastRing;
 			fMemory->stride = stride;
 			fMemory->rows = (int)rows;
 		}
@@ -132,6 +146,21 @@ void RingImage::Move(QImage* image, QRect area, QPoint offset)
 	}
 	fStart = start;
 	*image = _ImageAt(start);
+}
+
+RingPlace RingImage::PlaceOf(const QImage& image) const
+{
+	RingPlace place;
+	if (fMemory == nullptr || image.size() != fSize || image.bytesPerLine() != fMemory->stride
+		|| image.constBits() != fMemory->base + fStart * fMemory->stride) {
+		return place;
+	}
+	place.file = fMemory->file;
+	place.ring = fMemory->id;
+	place.stride = fMemory->stride;
+	place.rows = fMemory->rows;
+	place.start = fStart;
+	return place;
 }
 
 bool RingImage::_Holds(const QImage& image) const

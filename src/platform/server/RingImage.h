@@ -6,9 +6,21 @@
 #include <QRect>
 #include <QSize>
 
+#include <cstdint>
 #include <memory>
 
 namespace BPrivate {
+
+// Where the rows of an image in a ring lie in the ring's file, for a reader
+// that maps the file itself (the X server): the image's row r is the file's
+// row (start + r) % rows.
+struct RingPlace {
+	int				file = -1;	// -1 for an image in no ring; open while the image lives
+	uint64_t		ring = 0;	// tells rings apart; never used again
+	qsizetype		stride = 0;
+	int				rows = 0;
+	int				start = 0;
+};
 
 // A window's pixels in a ring of rows whose memory is mapped twice, back to
 // back, so that an image starting at any row of it is contiguous. Moving an
@@ -27,6 +39,8 @@ public:
 			QImage			New(QSize size, QRgb fill);
 	// The same as MovePixels(image, area, offset), byte for byte.
 			void			Move(QImage* image, QRect area, QPoint offset);
+	// Where image lies in the ring's file, when it is the image made last.
+			RingPlace		PlaceOf(const QImage& image) const;
 
 private:
 	struct Memory;

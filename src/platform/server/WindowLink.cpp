@@ -22,7 +22,8 @@ WindowLink::WindowLink(BLooper* window)
 	: fWindow(window),
 	  fPaintAsked(false),
 	  fPointer(-1, -1),
-	  fButtons(0)
+	  fButtons(0),
+	  fRingRead(false)
 {
 }
 
@@ -48,11 +49,13 @@ status_t WindowLink::Post(BMessage* message)
 	return fWindow->PostMessage(message);
 }
 
-bool WindowLink::Present(const QImage& image, const PixelChanges& changes)
+bool WindowLink::Present(const QImage& image, const PixelChanges& changes,
+	const RingPlace& place)
 {
 	std::lock_guard<std::mutex> lock(fLock);
 	if (fPresenter != NULL) {
-		fPresenter->Present(image, changes);
+		fPresenter->Present(image, changes, place);
+		fRingRead = fRingRead || place.ring != 0;
 		return true;
 	}
 	if (_TakeWhole(image))
@@ -81,11 +84,12 @@ bool WindowLink::_TakeWhole(const QImage& image)
 	return true;
 }
 
-bool WindowLink::Refresh(const QImage& image)
+bool WindowLink::Refresh(const QImage& image, const RingPlace& place)
 {
 	std::lock_guard<std::mutex> lock(fLock);
 	if (fPresenter != NULL) {
-		fPresenter->PresentWhole(image);
+		fPresenter->PresentWhole(image, place);
+		fRingRead = fRingRead || place.ring != 0;
 		return true;
 	}
 	if (_TakeWhole(image))
@@ -94,6 +98,18 @@ bool WindowLink::Refresh(const QImage& image)
 	fUnpainted.Add(fLacking);
 	fLacking = QRegion();
 	return false;
+}
+
+// Only the window side reads and sets fRingRead, so the common case takes
+// no lock. A presenter that goes away has waited for its reads itself.
+void WindowLink::BeforeWriting()
+{
+	if (!fRingRead)
+		return;
+	fRingRead = false;
+	std::lock_guard<std::mutex> lock(fLock);
+	if (fPresenter != NULL)
+		fPresenter->WaitForRingRead();
 }
 
 bool WindowLink::SetPresenter(std::unique_ptr<XcbPresenter> presenter)
@@ -106,7 +122,7 @@ bool WindowLink::SetPresenter(std::unique_ptr<XcbPresenter> presenter)
 	// its own (a menu tracking the pointer) hands nothing over until later.
 	bool lacking = fPresented.isNull() || !fLacking.isEmpty();
 	if (!fPresented.isNull())
-		fPresenter->PresentWhole(fPresented);
+		fPresenter->PresentWhole(fPresented, RingPlace());
 	fPresented = QImage();
 	fUnpainted.Clear();
 	fLacking = QRegion();

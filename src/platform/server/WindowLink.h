@@ -3,6 +3,7 @@
 
 #include <interface/InterfaceDefs.h>
 #include <server/PixelChanges.h>
+#include <server/RingImage.h>
 #include <support/SupportDefs.h>
 
 #include <QImage>
@@ -60,11 +61,19 @@ public:
 	// presented image lacks it until Refresh. With a presenter the pixels
 	// are put on screen here and now, and the answer is true: the server
 	// has nothing left to paint (and the presented image is not kept).
-			bool			Present(const QImage& image, const PixelChanges& changes);
+	// place says where image lies in its ring, if it is in one.
+			bool			Present(const QImage& image, const PixelChanges& changes,
+								const RingPlace& place = RingPlace());
 	// Window side, after presenting all it drew: copies what the presented
 	// image lacks from image; with a presenter, puts image whole. True as
 	// for Present.
-			bool			Refresh(const QImage& image);
+			bool			Refresh(const QImage& image, const RingPlace& place = RingPlace());
+	// Window side, before anything writes the pixels of an image presented
+	// from its ring (drawing, a scroll's move): a presenter may have left
+	// the X server reading them straight from the ring's memory, and this
+	// returns once it has read them. Costs nothing when no such read is
+	// left; by the next pass the server has mostly answered already.
+			void			BeforeWriting();
 	// Server side: the presenter of the native window, or NULL for none.
 	// A presenter is handed what was presented so far; true when that
 	// lacks something, and the window is to be asked for a refresh.
@@ -101,6 +110,7 @@ private:
 			QPoint			fPointer;
 			uint32			fButtons;
 			std::unique_ptr<XcbPresenter> fPresenter;
+			bool			fRingRead;	// window side: a present may have left a read
 };
 
 }	// namespace BPrivate

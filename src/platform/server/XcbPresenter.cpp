@@ -7,6 +7,7 @@
 #include <xcb/shm.h>
 #include <xcb/xcb.h>
 
+#include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -26,9 +27,10 @@ const size_t kPutHeaderBytes = 24;
 // two rows of a wide window; a pass's rows then cost a wait for X.
 const int kConnectionSendBuffer = 4 * 1024 * 1024;
 
-// From this many bytes a present goes through shared memory: copying them
-// there costs less than sending them down the socket, though the server's
-// answer that it has read them wakes the display thread once.
+// From this many bytes a present goes through shared memory, the window's
+// ring itself or else a copy in a segment of the presenter's: either costs
+// less than sending them down the socket, though the server's answer that
+// it has read them wakes Qt's event thread once.
 const size_t kSharedFrom = 512 * 1024;
 
 // Whether the server can read pixels from shared memory handed over as a
@@ -130,8 +132,12 @@ XcbPresenter::XcbPresenter(xcb_connection_t* connection, uint32 window, uint8 de
 	  fSharedBytes(0),
 	  fSharedStride(0),
 	  fSharedHeight(0),
-	  fSharedRead(false),
-	  fSharedReadAsked(0)
+	  fAttachesRings(true),
+	  fRing(0),
+	  fRingSegment(0),
+	  fReadAsked(false),
+	  fReadRequest(0),
+	  fRingRead(false)
 {
 	// The source is always the pixmap, which lacks nothing.
 	uint32 noExposures = 0;
@@ -140,14 +146,16 @@ XcbPresenter::XcbPresenter(xcb_connection_t* connection, uint32 window, uint8 de
 
 XcbPresenter::~XcbPresenter()
 {
+	_WaitForRead();
 	_DropShared();
+	_DropRing();
 	if (fPixmap != 0)
 		xcb_free_pixmap(fConnection, fPixmap);
 	xcb_free_gc(fConnection, fGraphics);
 	xcb_flush(fConnection);
 }
 
-void XcbPresenter::PresentWhole(const QImage& image)
+void XcbPresenter::PresentWhole(const QImage& image, const RingPlace& place)
 {
 	if (fPixmap != 0 && fSize != image.size()) {
 		xcb_free_pixmap(fConnection, fPixmap);
@@ -158,15 +166,16 @@ void XcbPresenter::PresentWhole(const QImage& image)
 		fSize = image.size();
 		xcb_create_pixmap(fConnection, fDepth, fPixmap, fWindow, fSize.width(), fSize.height());
 	}
-	_PutParts(image, QRegion(image.rect()));
+	_PutParts(image, QRegion(image.rect()), place);
 	_CopyToWindow(image.rect());
 	xcb_flush(fConnection);
 }
 
-void XcbPresenter::Present(const QImage& image, const PixelChanges& changes)
+void XcbPresenter::Present(const QImage& image, const PixelChanges& changes,
+	const RingPlace& place)
 {
 	if (fPixmap == 0 || fSize != image.size()) {
-		PresentWhole(image);
+		PresentWhole(image, place);
 		return;
 	}
 	const QRect all = image.rect();
@@ -182,7 +191,7 @@ void XcbPresenter::Present(const QImage& image, const PixelChanges& changes)
 		}
 		shown += area;
 	}
-	_PutParts(image, changes.changed & all);
+	_PutParts(image, changes.changed & all, place);
 	for (const QRect& rect : shown)
 		_CopyToWindow(rect & all);
 	xcb_flush(fConnection);
@@ -202,7 +211,8 @@ bool XcbPresenter::Show()
 // (what lies past the pixmap's edge the server drops), which costs less than
 // packing them; narrower ones are packed. The pixels around a part are the
 // image's as well, so sending them changes nothing.
-void XcbPresenter::_PutParts(const QImage& image, const QRegion& parts)
+void XcbPresenter::_PutParts(const QImage& image, const QRegion& parts,
+	const RingPlace& place)
 {
 	std::vector<QRect> rects;
 	size_t bytes = 0;
@@ -215,7 +225,12 @@ void XcbPresenter::_PutParts(const QImage& image, const QRegion& parts)
 		rects.push_back(rect);
 		bytes += (size_t)rect.width() * 4 * rect.height();
 	}
-	if (bytes >= kSharedFrom && _SharedFits(image)) {
+	const bool shared = bytes >= kSharedFrom;
+	if (shared && _RingAttached(place)) {
+		_PutFromRing(rects, place);
+		return;
+	}
+	if (shared && _SharedFits(image)) {
 		_PutShared(image, rects);
 		return;
 	}
@@ -252,7 +267,7 @@ void XcbPresenter::_Put(const QImage& image, const QRect& rect)
 // no put reads pixels half-way through their change.
 void XcbPresenter::_PutShared(const QImage& image, const std::vector<QRect>& rects)
 {
-	_WaitForSharedRead();
+	_WaitForRead();
 	const size_t stride = (size_t)fSharedStride;
 	for (const QRect& rect : rects) {
 		const size_t rowBytes = (size_t)rect.width() * 4;
@@ -269,17 +284,70 @@ void XcbPresenter::_PutShared(const QImage& image, const std::vector<QRect>& rec
 			rect.left(), rect.top(), rect.width(), rect.height(), rect.left(), rect.top(),
 			fDepth, XCB_IMAGE_FORMAT_Z_PIXMAP, 0, fSegment, 0);
 	}
-	fSharedReadAsked = xcb_get_input_focus(fConnection).sequence;
-	fSharedRead = true;
+	_AskRead();
 }
 
-void XcbPresenter::_WaitForSharedRead()
+// The server checks that each put's rows lie inside the segment, which is
+// the ring once (not mapped twice as here): a part is put from its first
+// row's place in the file, with a total height of just its rows, and in two
+// puts where it runs past the ring's last row.
+void XcbPresenter::_PutFromRing(const std::vector<QRect>& rects, const RingPlace& place)
 {
-	if (!fSharedRead)
+	const uint16 totalWidth = (uint16)(place.stride / 4);
+	for (const QRect& rect : rects) {
+		int top = rect.top();
+		while (top <= rect.bottom()) {
+			const int row = (place.start + top) % place.rows;
+			const int rows = std::min(rect.bottom() + 1 - top, place.rows - row);
+			xcb_shm_put_image(fConnection, fPixmap, fGraphics, totalWidth, (uint16)rows,
+				rect.left(), 0, rect.width(), rows, rect.left(), top, fDepth,
+				XCB_IMAGE_FORMAT_Z_PIXMAP, 0, fRingSegment, (uint32)(row * place.stride));
+			top += rows;
+		}
+	}
+	_AskRead();
+	fRingRead = true;
+}
+
+// The server answers in order: once the last request asked is answered, it
+// has done all puts sent before it, so an earlier one left unanswered is
+// dropped rather than waited for.
+void XcbPresenter::_AskRead()
+{
+	if (fReadAsked)
+		xcb_discard_reply(fConnection, fReadRequest);
+	fReadRequest = xcb_get_input_focus(fConnection).sequence;
+	fReadAsked = true;
+}
+
+void XcbPresenter::_WaitForRead()
+{
+	if (!fReadAsked)
 		return;
-	fSharedRead = false;
-	xcb_get_input_focus_cookie_t asked = { fSharedReadAsked };
+	fReadAsked = false;
+	xcb_get_input_focus_cookie_t asked = { fReadRequest };
 	free(xcb_get_input_focus_reply(fConnection, asked, NULL));
+}
+
+void XcbPresenter::WaitForRingRead()
+{
+	if (!fRingRead)
+		return;
+	fRingRead = false;
+	_WaitForRead();
+}
+
+// A segment of file's pages, read only; 0 where the server cannot map them.
+// The connection takes file over and closes it once sent.
+uint32 XcbPresenter::_Attach(int file)
+{
+	uint32 segment = xcb_generate_id(fConnection);
+	xcb_generic_error_t* error = xcb_request_check(fConnection,
+		xcb_shm_attach_fd_checked(fConnection, segment, file, 1));
+	if (error == NULL)
+		return segment;
+	free(error);
+	return 0;
 }
 
 // A segment of the image's size, made or made again; false where the server
@@ -304,12 +372,8 @@ bool XcbPresenter::_SharedFits(const QImage& image)
 		close(file);
 		return false;
 	}
-	// The connection takes the file over and closes it once sent.
-	uint32 segment = xcb_generate_id(fConnection);
-	xcb_generic_error_t* error = xcb_request_check(fConnection,
-		xcb_shm_attach_fd_checked(fConnection, segment, file, 1));
-	if (error != NULL) {
-		free(error);
+	uint32 segment = _Attach(file);
+	if (segment == 0) {
 		munmap(mapped, bytes);
 		fSharesMemory = false;
 		return false;
@@ -322,15 +386,47 @@ bool XcbPresenter::_SharedFits(const QImage& image)
 	return true;
 }
 
+// The ring's own file, attached once a ring: a resized window has a new one.
+// False for an image in no ring, and once the server could not map one.
+bool XcbPresenter::_RingAttached(const RingPlace& place)
+{
+	if (!fSharesMemory || !fAttachesRings || place.ring == 0)
+		return false;
+	if (place.ring == fRing)
+		return true;
+	_DropRing();
+	int file = fcntl(place.file, F_DUPFD_CLOEXEC, 0);
+	if (file < 0)
+		return false;
+	uint32 segment = _Attach(file);
+	if (segment == 0) {
+		fAttachesRings = false;
+		return false;
+	}
+	fRing = place.ring;
+	fRingSegment = segment;
+	return true;
+}
+
 void XcbPresenter::_DropShared()
 {
 	if (fShared == NULL)
 		return;
-	_WaitForSharedRead();
+	_WaitForRead();
 	xcb_shm_detach(fConnection, fSegment);
 	munmap(fShared, fSharedBytes);
 	fShared = NULL;
 	fSegment = 0;
+}
+
+// The server does the puts sent before it first.
+void XcbPresenter::_DropRing()
+{
+	if (fRingSegment == 0)
+		return;
+	xcb_shm_detach(fConnection, fRingSegment);
+	fRingSegment = 0;
+	fRing = 0;
 }
 
 void XcbPresenter::_CopyToWindow(const QRect& rect)

@@ -2,6 +2,7 @@
 #define _SERVER_XCB_PRESENTER_H
 
 #include <server/PixelChanges.h>
+#include <server/RingImage.h>
 #include <support/SupportDefs.h>
 
 #include <QImage>
@@ -31,21 +32,33 @@ public:
 							~XcbPresenter();
 
 	// changes says how image changed since the last present. An image of
-	// another size than the last is put whole.
-			void			Present(const QImage& image, const PixelChanges& changes);
-			void			PresentWhole(const QImage& image);
+	// another size than the last is put whole. Where place says the image
+	// is in a ring, the server may read large parts straight from the
+	// ring's file after these return: see WaitForRingRead.
+			void			Present(const QImage& image, const PixelChanges& changes,
+								const RingPlace& place);
+			void			PresentWhole(const QImage& image, const RingPlace& place);
+	// Returns once the server has read all it was asked to put from a
+	// ring's file; at once when nothing is left to read.
+			void			WaitForRingRead();
 	// Shows again what was presented; false when nothing was yet.
 			bool			Show();
 
 private:
 							XcbPresenter(xcb_connection_t* connection, uint32 window,
 								uint8 depth, bool sharesMemory);
-			void			_PutParts(const QImage& image, const QRegion& parts);
+			void			_PutParts(const QImage& image, const QRegion& parts,
+								const RingPlace& place);
 			void			_Put(const QImage& image, const QRect& rect);
 			void			_PutShared(const QImage& image, const std::vector<QRect>& rects);
-			void			_WaitForSharedRead();
+			void			_PutFromRing(const std::vector<QRect>& rects, const RingPlace& place);
+			void			_AskRead();
+			void			_WaitForRead();
+			uint32			_Attach(int file);
 			bool			_SharedFits(const QImage& image);
+			bool			_RingAttached(const RingPlace& place);
 			void			_DropShared();
+			void			_DropRing();
 			void			_CopyToWindow(const QRect& rect);
 
 			xcb_connection_t* fConnection;
@@ -62,8 +75,12 @@ private:
 			size_t			fSharedBytes;
 			int				fSharedStride;
 			int				fSharedHeight;
-			bool			fSharedRead;	// a request asked after the last shared puts
-			unsigned int	fSharedReadAsked;	// ... its sequence number
+			bool			fAttachesRings;
+			uint64_t		fRing;			// the ring attached as fRingSegment, or 0
+			uint32			fRingSegment;
+			bool			fReadAsked;		// a request sent after the last shared puts
+			unsigned int	fReadRequest;	// ... its sequence number
+			bool			fRingRead;		// puts from a ring not yet waited for
 };
 
 }	// namespace BPrivate

@@ -15,10 +15,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
+
+#include <xcb/xcb.h>
+
 #include <atomic>
 #include <memory>
 #include <cstring>
 #include <set>
+#include <thread>
 
 using namespace testing_columnlist;
 using namespace testing_window;
@@ -193,6 +198,59 @@ protected:
 
 	ListWindow* fWindow;
 	BColumnListView* fList;
+};
+
+
+int DifferingPixels(const BBitmap* image, const BBitmap* reference)
+{
+	BRect bounds = reference->Bounds();
+	if (image->Bounds() != bounds)
+		return -1;
+	int differing = 0;
+	for (int y = 0; y <= (int)bounds.bottom; y++) {
+		for (int x = 0; x <= (int)bounds.right; x++) {
+			if (!SameRGB(PixelOf(image, x, y), PixelOf(reference, x, y)))
+				differing++;
+		}
+	}
+	return differing;
+}
+
+
+// On X, keeps the server from doing any other client's requests from its
+// making until Release, so that what a window asks of it meanwhile is done
+// only then; elsewhere nothing.
+class HeldServer {
+public:
+	HeldServer()
+	{
+		if (QGuiApplication::platformName() != "xcb")
+			return;
+		fConnection = xcb_connect(NULL, NULL);
+		if (xcb_connection_has_error(fConnection)) {
+			xcb_disconnect(fConnection);
+			fConnection = NULL;
+			return;
+		}
+		xcb_grab_server(fConnection);
+		free(xcb_get_input_focus_reply(fConnection, xcb_get_input_focus(fConnection), NULL));
+	}
+
+	~HeldServer() { Release(); }
+
+	bool IsHeld() const { return fConnection != NULL; }
+
+	void Release()
+	{
+		if (fConnection == NULL)
+			return;
+		xcb_ungrab_server(fConnection);
+		xcb_disconnect(fConnection);
+		fConnection = NULL;
+	}
+
+private:
+	xcb_connection_t* fConnection = NULL;
 };
 
 
@@ -503,6 +561,79 @@ TEST_F(ColumnListWindowTest, RowsScrolledByCopyMatchAFullRedraw)
 		}
 	}
 	EXPECT_EQ(differingShown, 0);
+}
+
+
+// A large present goes to the X server straight from the window's own
+// memory, a ring of rows that scrolls move the image's start round: it must
+// show what a full redraw shows wherever the start is, also where the image
+// runs past the ring's end and on round to its start, and a scroll right
+// after such a present must leave the pixels the server is still to read
+// alone until it has read them.
+TEST_F(ColumnListWindowTest, LargePresentsFromTheWindowsMemoryMatchAFullRedraw)
+{
+	AddRows(60);
+	Show();
+	auto follow = [&](int rows) {
+		for (int i = 0; i < rows; i++) {
+			int32 n = fList->CountRows(NULL);
+			BRow* row = MakeRow({ "t" + std::to_string(n), "user", "info", "host",
+				"p", "later " + std::to_string(n) });
+			fList->AddRow(row, NULL);
+			fList->ScrollTo(row);
+		}
+	};
+	// Every row in sight drawn anew: a present of the window's whole list
+	// (over 512 KB), with pixels the server has not seen yet.
+	bool selected = false;
+	auto toggleSelection = [&] {
+		selected = !selected;
+		if (selected)
+			fList->SelectAll();
+		else
+			fList->DeselectAll();
+	};
+	auto expectShownAsRedrawn = [&] {
+		std::unique_ptr<BBitmap> shown(TestInterface::ShownImage(fWindow));
+		Locked(fWindow, [&] { fList->Invalidate(); });
+		Settle();
+		std::unique_ptr<BBitmap> redrawn(TestInterface::WindowImage(fWindow));
+		ASSERT_NE(shown, nullptr);
+		ASSERT_NE(redrawn, nullptr);
+		EXPECT_EQ(DifferingPixels(shown.get(), redrawn.get()), 0);
+	};
+	Locked(fWindow, [&] { fList->ScrollTo(fList->RowAt(59, NULL)); });
+	Settle();
+
+	// Three rows a step move the start by less than the ring's spare rows,
+	// and the steps take it past the ring's end more than once.
+	for (int step = 0; step < 12; step++) {
+		SCOPED_TRACE("step " + std::to_string(step));
+		Locked(fWindow, [&] { follow(3); });
+		Settle();
+		Locked(fWindow, toggleSelection);
+		Settle();
+		expectShownAsRedrawn();
+	}
+
+	// The server reads the newly drawn list only once it is let go, after
+	// the window has gone on to scroll.
+	HeldServer held;
+	std::thread window([&] {
+		Locked(fWindow, [&] {
+			toggleSelection();
+			fList->Invalidate();
+			fWindow->UpdateIfNeeded();
+			follow(3);
+			fWindow->UpdateIfNeeded();
+		});
+	});
+	if (held.IsHeld())
+		snooze(300000);
+	held.Release();
+	window.join();
+	Settle();
+	expectShownAsRedrawn();
 }
 
 
