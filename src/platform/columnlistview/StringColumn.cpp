@@ -135,17 +135,17 @@ void BStringColumn::DrawField(BField* field, BRect rect, BView* targetView)
 	bool plain;
 	float estimate = _Estimate(font, text, &plain);
 	if (plain && Alignment() == B_ALIGN_LEFT && estimate <= room - kEstimateSlack) {
-		DrawString(text, targetView, rect, estimate);
+		DrawString(text, targetView, rect, estimate, font);
 		return;
 	}
 	float width = font.StringWidth(text);
 	if (width <= room) {
-		DrawString(text, targetView, rect, width);
+		DrawString(text, targetView, rect, width, font);
 		return;
 	}
 	std::string shortened;
 	width = Shorten(font, text, width, room, &shortened);
-	DrawString(shortened.c_str(), targetView, rect, width);
+	DrawString(shortened.c_str(), targetView, rect, width, font);
 }
 
 

@@ -55,6 +55,13 @@ void BTitledColumn::DrawString(const char* text, BView* targetView, BRect rect, 
 {
 	BFont font;
 	targetView->GetFont(&font);
+	DrawString(text, targetView, rect, width, font);
+}
+
+
+void BTitledColumn::DrawString(const char* text, BView* targetView, BRect rect, float width,
+	const BFont& font)
+{
 	if (width < 0)
 		width = font.StringWidth(text);
 	float x;
