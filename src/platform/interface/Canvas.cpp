@@ -4,9 +4,9 @@
 #include <interface/FontData.h>
 #include <interface/RegionData.h>
 #include <interface/Screen.h>
+#include <interface/TextCoverage.h>
 
 #include <QFont>
-#include <QGlyphRun>
 #include <QPainter>
 #include <QPainterPath>
 #include <QString>
@@ -18,6 +18,10 @@
 #include <cwchar>
 #include <iterator>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace BPrivate {
 
@@ -143,45 +147,6 @@ QRect InkBoundsOf(const QtFont* known, const QFont& font, const QString& text, f
 		return QFontMetrics(font).boundingRect(text).adjusted(-2, -2, 2, 2);
 	return QRect(QPoint(-known->inkLeft, -known->inkAbove),
 		QPoint((int)std::ceil(width) + known->inkRight, known->inkBelow));
-}
-
-// The kept mask of a short tabled text, made when it is drawn a second
-// time; NULL for one that is not kept (yet). Glyphs land on whole pixels
-// the same wherever the text is drawn, so the mask is what drawing it
-// there would cover.
-const QImage* KeptMask(const QtFont* known, const QString& text, const QRect& ink)
-{
-	const qsizetype kLongestKept = 48;
-	const qsizetype kMostKept = 512;
-	if (text.size() > kLongestKept)
-		return NULL;
-	auto found = known->textMasks.constFind(text);
-	if (found != known->textMasks.constEnd())
-		return &found.value();
-	size_t hash = qHash(text);
-	size_t& seen = known->seenTexts[hash % QtFont::kSeenSlots];
-	if (seen != hash) {
-		seen = hash;
-		return NULL;
-	}
-	thread_local QList<quint32> glyphs;
-	thread_local QList<QPointF> positions;
-	if (!known->TabledGlyphs(text, &glyphs, &positions))
-		return NULL;
-	QImage drawn(ink.size(), QImage::Format_ARGB32_Premultiplied);
-	drawn.fill(Qt::transparent);
-	{
-		QPainter painter(&drawn);
-		painter.setPen(QColor(0, 0, 0, 255));
-		QGlyphRun run;
-		run.setRawFont(known->raw);
-		run.setGlyphIndexes(glyphs);
-		run.setPositions(positions);
-		painter.drawGlyphRun(-ink.topLeft(), run);
-	}
-	if (known->textMasks.size() >= kMostKept)
-		known->textMasks.clear();
-	return &known->textMasks.insert(text, drawn.convertToFormat(QImage::Format_Alpha8)).value();
 }
 
 // A mask of at least size for text to be drawn into, kept by each thread
@@ -540,21 +505,20 @@ void Canvas::_EachClippedRow(const QRect& box, PaintRow paintRow)
 	}
 }
 
-void Canvas::_Coverage(const QImage& mask, QPoint topLeft, const pattern& p, bool text,
-	bool alphaFromPixels)
+void Canvas::_Coverage(const Mask& mask, const pattern& p, bool text, bool alphaFromPixels)
 {
-	QRect box(topLeft, mask.size());
 	// Text laid over what is there (every list cell) takes the high colour
 	// by its coverage alone, without asking the mode and pattern per pixel.
 	if (text && fMode == B_OP_OVER && IsSolidHigh(p)) {
 		if (alphaFromPixels)
-			_TextOver<uint32>(mask, topLeft);
+			_TextOver<uint32>(mask);
 		else
-			_TextOver<uchar>(mask, topLeft);
+			_TextOver<uchar>(mask);
 		return;
 	}
-	_EachClippedRow(box, [&](uint32* pixels, int y, int left, int right) {
-		const uchar* maskRow = mask.constScanLine(y - topLeft.y());
+	const QPoint topLeft = mask.box.topLeft();
+	_EachClippedRow(mask.box, [&](uint32* pixels, int y, int left, int right) {
+		const uchar* maskRow = mask.bits + (y - topLeft.y()) * mask.stride;
 		bool painted = false;
 		for (int x = left; x <= right; x++) {
 			int coverage = alphaFromPixels
@@ -608,39 +572,61 @@ private:
 inline uint32 CoverageOf(uint32 pixel) { return pixel >> 24; }
 inline uint32 CoverageOf(uchar value) { return value; }
 
+// Which of sixteen mask pixels have coverage, a bit each: a text's ink is
+// mostly bare, and is taken sixteen pixels at a time. A 32-bit mask pixel
+// of no coverage is all zero (black premultiplied by nothing).
 template<typename MaskPixel>
-void Canvas::_TextOver(const QImage& mask, QPoint topLeft)
+inline uint32 CoveredOfSixteen(const MaskPixel* mask)
+{
+#if defined(__SSE2__)
+	const __m128i zero = _mm_setzero_si128();
+	auto load = [mask](int at) { return _mm_loadu_si128((const __m128i*)(mask + at)); };
+	__m128i bare;
+	if constexpr (sizeof(MaskPixel) == 1)
+		bare = _mm_cmpeq_epi8(load(0), zero);
+	else {
+		bare = _mm_packs_epi16(
+			_mm_packs_epi32(_mm_cmpeq_epi32(load(0), zero), _mm_cmpeq_epi32(load(4), zero)),
+			_mm_packs_epi32(_mm_cmpeq_epi32(load(8), zero), _mm_cmpeq_epi32(load(12), zero)));
+	}
+	return ~(uint32)_mm_movemask_epi8(bare) & 0xffff;
+#else
+	uint32 covered = 0;
+	for (int i = 0; i < 16; i++)
+		covered |= (uint32)(mask[i] != 0) << i;
+	return covered;
+#endif
+}
+
+template<typename MaskPixel>
+void Canvas::_TextOver(const Mask& mask)
 {
 	const uint32 opaque = fOpaque ? 0xff000000 : 0;
 	thread_local BlendTables tables;
 	uint32 background = ~fHigh;
 	const uint32* blended = NULL;
-	_EachClippedRow(QRect(topLeft, mask.size()),
-		[&](uint32* pixels, int y, int left, int right) {
-		const MaskPixel* maskRow = (const MaskPixel*)mask.constScanLine(y - topLeft.y())
+	const QPoint topLeft = mask.box.topLeft();
+	_EachClippedRow(mask.box, [&](uint32* pixels, int y, int left, int right) {
+		const MaskPixel* maskRow = (const MaskPixel*)(mask.bits + (y - topLeft.y()) * mask.stride)
 			- topLeft.x();
 		bool painted = false;
-		for (int x = left; x <= right; x++) {
-			// Most of a text's box is bare: eight mask bytes at a time, which
-			// is eight coverage bytes or two bare (all zero) mask pixels.
-			const int perEight = 8 / sizeof(MaskPixel);
-			uint64 eight;
-			if (x + perEight <= right + 1) {
-				std::memcpy(&eight, maskRow + x, sizeof(eight));
-				if (eight == 0) {
-					x += perEight - 1;
-					continue;
-				}
-			}
-			uint32 coverage = CoverageOf(maskRow[x]);
-			if (coverage == 0)
-				continue;
+		auto paint = [&](int x) {
 			if (pixels[x] != background || blended == NULL) {
 				background = pixels[x];
 				blended = tables.For(background, fHigh);
 			}
-			pixels[x] = blended[coverage] | opaque;
+			pixels[x] = blended[CoverageOf(maskRow[x])] | opaque;
 			painted = true;
+		};
+		int x = left;
+		for (; x + 15 <= right; x += 16) {
+			for (uint32 covered = CoveredOfSixteen(maskRow + x); covered != 0;
+				covered &= covered - 1)
+				paint(x + __builtin_ctz(covered));
+		}
+		for (; x <= right; x++) {
+			if (CoverageOf(maskRow[x]) != 0)
+				paint(x);
 		}
 		return painted;
 	});
@@ -658,7 +644,7 @@ void Canvas::FillPath(const QPainterPath& path, const pattern& p, bool withOutli
 			painter.drawPath(path);
 		}
 	});
-	_Coverage(mask, box.topLeft(), p, false, false);
+	_Coverage(Mask{ mask.constBits(), mask.bytesPerLine(), box }, p, false, false);
 }
 
 void Canvas::StrokePath(const QPainterPath& path, float penSize, const pattern& p)
@@ -677,7 +663,7 @@ void Canvas::StrokePath(const QPainterPath& path, float penSize, const pattern& 
 		painter.setBrush(Qt::NoBrush);
 		painter.drawPath(path);
 	});
-	_Coverage(mask, box.topLeft(), p, false, false);
+	_Coverage(Mask{ mask.constBits(), mask.bytesPerLine(), box }, p, false, false);
 }
 
 void Canvas::DrawBitmap(const BBitmap* bitmap, BRect source, BRect dest)
@@ -749,9 +735,15 @@ void Canvas::DrawText(const QFont& font, const QString& text, BPoint baseline, f
 	QRect box = ink.translated(origin) & fClipBounds;
 	if (box.isEmpty())
 		return;
+	// A tabled text is put together from its glyphs' masks, the same bytes
+	// Qt's painter gives at a fraction of the cost; other texts are laid out.
 	if (known != NULL && !font.underline() && !font.strikeOut()) {
-		if (const QImage* mask = KeptMask(known, text, ink)) {
-			_Coverage(*mask, origin + ink.topLeft(), B_SOLID_HIGH, true, false);
+		thread_local TextCoverage coverage;
+		if (ComposeTabledText(*known, text, origin, box, &coverage)) {
+			if (!coverage.ink.isEmpty()) {
+				_Coverage(Mask{ coverage.bytes.data(), coverage.stride, coverage.ink },
+					B_SOLID_HIGH, true, false);
+			}
 			return;
 		}
 	}
@@ -762,26 +754,11 @@ void Canvas::DrawText(const QFont& font, const QString& text, BPoint baseline, f
 		painter.fillRect(QRect(QPoint(0, 0), box.size()), Qt::transparent);
 		painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
 		painter.setPen(QColor(0, 0, 0, 255));
-		// Tabled texts are placed from the font's tables, which is where the
-		// layout would put each glyph, without laying them out again.
-		thread_local QGlyphRun run;
-		thread_local QList<quint32> glyphs;
-		thread_local QList<QPointF> positions;
-		if (known != NULL && !font.underline() && !font.strikeOut()
-			&& known->TabledGlyphs(text, &glyphs, &positions)) {
-			run.setRawFont(known->raw);
-			run.setGlyphIndexes(glyphs);
-			run.setPositions(positions);
-			painter.drawGlyphRun(origin - box.topLeft(), run);
-		} else {
-			painter.setFont(font);
-			painter.drawText(origin - box.topLeft(), text);
-		}
+		painter.setFont(font);
+		painter.drawText(origin - box.topLeft(), text);
 	}
 	// The box's corner of the scratch image, without a copy.
-	const QImage mask(scratch.constBits(), box.width(), box.height(), scratch.bytesPerLine(),
-		scratch.format());
-	_Coverage(mask, box.topLeft(), B_SOLID_HIGH, true, true);
+	_Coverage(Mask{ scratch.constBits(), scratch.bytesPerLine(), box }, B_SOLID_HIGH, true, true);
 }
 
 void Canvas::CopyBits(BRect source, BRect dest)

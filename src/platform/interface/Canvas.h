@@ -70,12 +70,19 @@ private:
 			void			_Span(int y, int left, int right, const pattern& p);
 			void			_Pixel(int x, int y, const pattern& p);
 			void			_Column(int x, int top, int bottom, const pattern& p);
-			void			_Coverage(const QImage& mask, QPoint topLeft, const pattern& p,
-								bool text, bool alphaFromPixels);
+			// Coverage of box's pixels, a byte or a 32-bit pixel's alpha
+			// each, stride bytes a row.
+			struct Mask {
+				const uchar*	bits;
+				qsizetype		stride;
+				QRect			box;
+			};
+			void			_Coverage(const Mask& mask, const pattern& p, bool text,
+								bool alphaFromPixels);
 	template<typename PaintRow>
 			void			_EachClippedRow(const QRect& box, PaintRow paintRow);
 	template<typename MaskPixel>
-			void			_TextOver(const QImage& mask, QPoint topLeft);
+			void			_TextOver(const Mask& mask);
 
 			QImage*			fImage;
 			bool			fOpaque;

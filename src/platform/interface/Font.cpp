@@ -7,6 +7,8 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QGlyphRun>
+#include <QImage>
+#include <QPainter>
 #include <QString>
 #include <QTextLayout>
 
@@ -15,6 +17,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -149,6 +152,49 @@ float TabledWidthOf(const QtFont& font, NextCode next)
 	return width;
 }
 
+// The glyph of tabled character index drawn alone by Qt, as text is drawn
+// (an opaque black pen over transparent pixels), its pen fraction 64ths of
+// a pixel right of a whole pixel; cropped to its ink. None without the
+// memory to draw it.
+std::optional<GlyphMask> DrawnGlyph(const QtFont& font, int index, int fraction)
+{
+	// Room beyond the reach the font gives, so that no ink is cut here.
+	const int kMargin = 4;
+	QPoint pen(font.inkLeft + kMargin, font.inkAbove + kMargin);
+	QImage drawn(pen.x() + (int)std::ceil(font.advances[index]) + font.inkRight + kMargin,
+		pen.y() + font.inkBelow + kMargin, QImage::Format_ARGB32_Premultiplied);
+	if (drawn.isNull())
+		return std::nullopt;
+	drawn.fill(Qt::transparent);
+	{
+		QPainter painter(&drawn);
+		painter.setPen(QColor(0, 0, 0, 255));
+		QGlyphRun run;
+		run.setRawFont(font.raw);
+		run.setGlyphIndexes({ font.glyphs[index] });
+		run.setPositions({ QPointF((double)fraction / QtFont::kFractions, 0) });
+		painter.drawGlyphRun(pen, run);
+	}
+	QRect ink;
+	for (int y = 0; y < drawn.height(); y++) {
+		const QRgb* row = (const QRgb*)drawn.constScanLine(y);
+		for (int x = 0; x < drawn.width(); x++) {
+			if (qAlpha(row[x]) != 0)
+				ink |= QRect(x, y, 1, 1);
+		}
+	}
+	GlyphMask mask;
+	mask.bounds = ink.translated(-pen);
+	mask.stride = (ink.width() + 7 + 7) & ~7;
+	mask.coverage.assign((size_t)mask.stride * ink.height(), 0);
+	for (int y = 0; y < ink.height(); y++) {
+		const QRgb* row = (const QRgb*)drawn.constScanLine(ink.top() + y);
+		for (int x = 0; x < ink.width(); x++)
+			mask.coverage[(size_t)y * mask.stride + x] = (uint8)qAlpha(row[ink.left() + x]);
+	}
+	return mask;
+}
+
 }	// namespace
 
 QtFont::QtFont(const QFont& qtFont)
@@ -172,7 +218,7 @@ QtFont::QtFont(const QFont& qtFont)
 		metrics.underlinePos() + metrics.lineWidth())) + 2;
 }
 
-float QtFont::KerningOf(int first, int second) const
+float QtFont::_MeasureKerning(int first, int second) const
 {
 	// Each pair is laid out once, when a text first needs it: measuring
 	// whole rows up front made the first pass of a window full of new
@@ -194,30 +240,24 @@ float QtFont::KerningOf(int first, int second) const
 	return kerning;
 }
 
-bool QtFont::TabledGlyphs(const QString& text, QList<quint32>* glyphList,
-	QList<QPointF>* positions) const
+const GlyphMask& QtFont::_MeasureGlyph(int index, int fraction) const
 {
-	glyphList->resize(text.size());
-	positions->resize(text.size());
-	// The same sum as TabledWidth's, in one pass with the placing.
-	float x = 0;
-	int previous = -1;
-	for (qsizetype i = 0; i < text.size(); i++) {
-		int index = TabledIndexOf(text[i].unicode());
-		if (index < 0)
-			return false;
-		if (previous >= 0) {
-			float kerning = KerningOf(previous, index);
-			if (std::isnan(kerning))
-				return false;
-			x += kerning;
-		}
-		(*glyphList)[i] = glyphs[index];
-		(*positions)[i] = QPointF(x, 0);
-		x += advances[index];
-		previous = index;
+	std::unique_ptr<GlyphMasks>& masks = fGlyphMasks[index];
+	if (masks == NULL) {
+		masks = std::make_unique<GlyphMasks>();
+		masks->byFraction.fill(-1);
 	}
-	return true;
+	std::optional<GlyphMask> drawn = DrawnGlyph(*this, index, fraction);
+	// Without memory to draw it in the glyph is left out, and measured
+	// again the next time.
+	static const GlyphMask kNone;
+	if (!drawn)
+		return kNone;
+	auto same = std::find(masks->distinct.begin(), masks->distinct.end(), *drawn);
+	masks->byFraction[fraction] = (int8)(same - masks->distinct.begin());
+	if (same == masks->distinct.end())
+		masks->distinct.push_back(std::move(*drawn));
+	return masks->distinct[masks->byFraction[fraction]];
 }
 
 float QtFont::TabledWidth(const char* text, int32 length) const

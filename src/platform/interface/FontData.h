@@ -7,15 +7,15 @@
 
 #include <QFont>
 #include <QFontMetricsF>
-#include <QHash>
-#include <QImage>
-#include <QList>
-#include <QPointF>
+#include <QRect>
 #include <QRawFont>
 #include <QString>
 
 #include <array>
+#include <cmath>
+#include <deque>
 #include <memory>
+#include <vector>
 
 namespace BPrivate {
 
@@ -31,6 +31,21 @@ inline int TabledIndexOf(char32_t code)
 		return (int)(code - ' ');
 	return code == kEllipsisCode ? kTabled - 1 : -1;
 }
+
+// A glyph's coverage as Qt draws it, one byte a pixel, and where it lies
+// from the whole pixel its pen stands in on the baseline. Its rows are
+// padded with at least seven bare bytes, so that they can be read eight
+// bytes at a time from any of their pixels.
+struct GlyphMask {
+	QRect				bounds;
+	int					stride = 0;
+	std::vector<uint8>	coverage;	// stride bytes a row
+
+	bool operator==(const GlyphMask& other) const
+	{
+		return bounds == other.bounds && stride == other.stride && coverage == other.coverage;
+	}
+};
 
 struct QtFont {
 							explicit QtFont(const QFont& font);
@@ -55,22 +70,32 @@ struct QtFont {
 	// What kerning adds between the characters of table indexes first and
 	// second; NaN for a pair drawn as one glyph (a ligature), whose texts
 	// must be laid out.
-	float			KerningOf(int first, int second) const;
+	float			KerningOf(int first, int second) const
+					{
+						const float* row = fKernings[first].get();
+						return row != NULL && row[second] != kUnmeasured
+							? row[second] : _MeasureKerning(first, second);
+					}
 
-	// The glyphs of text and where each stands on the baseline, as the
-	// layout would place them; false when TabledWidth has no width for it.
-	bool			TabledGlyphs(const QString& text, QList<quint32>* glyphs,
-						QList<QPointF>* positions) const;
+	// Hands each character of text to place(index, x): its table index and
+	// where its glyph stands on the baseline, as the layout would place it.
+	// False, after handing some on, when TabledWidth has no width for text.
+	template<typename Place>
+	bool			PlaceTabled(const QString& text, Place place) const;
 
-	// Coverage masks (one byte a pixel) of short texts drawn before, from
-	// the left and upper edge of their ink: list cells repeat their texts
-	// (a host, a severity), so each is laid out and rasterized once.
-	mutable QHash<QString, QImage> textMasks;
-	// The hashes of texts drawn once and not kept yet, by the hash's slot:
-	// a text gets a mask when it is drawn again, so that the many texts
-	// drawn once (messages) cost no mask that is never used.
-	static constexpr size_t kSeenSlots = 1024;
-	mutable std::array<size_t, kSeenSlots> seenTexts{};
+	// Qt places glyphs in 64ths of a pixel.
+	static constexpr int kFractions = 64;
+	// The glyph of tabled character index as Qt draws it alone with its pen
+	// fraction 64ths of a pixel right of a whole pixel, measured by drawing
+	// it the first time it is asked for. The mask stays where it is for the
+	// font's life.
+	const GlyphMask&	GlyphMaskOf(int index, int fraction) const
+						{
+							const GlyphMasks* masks = fGlyphMasks[index].get();
+							return masks != NULL && masks->byFraction[fraction] >= 0
+								? masks->distinct[masks->byFraction[fraction]]
+								: _MeasureGlyph(index, fraction);
+						}
 
 	// Each tabled character's glyph in raw.
 	QRawFont		raw;
@@ -80,7 +105,40 @@ private:
 	// Marks a pair not yet measured; no kerning is that large.
 	static constexpr float kUnmeasured = 1e30f;
 	mutable std::unique_ptr<float[]> fKernings[kTabled];	// rows made on first use
+			float		_MeasureKerning(int first, int second) const;
+
+	// A glyph's masks by fraction: most fractions come out as one of a few
+	// masks, which are kept once.
+	struct GlyphMasks {
+		std::deque<GlyphMask>			distinct;
+		std::array<int8, kFractions>	byFraction;
+	};
+	mutable std::unique_ptr<GlyphMasks> fGlyphMasks[kTabled];	// made on first use
+	const GlyphMask&	_MeasureGlyph(int index, int fraction) const;
 };
+
+template<typename Place>
+bool QtFont::PlaceTabled(const QString& text, Place place) const
+{
+	// The same sum as TabledWidth's.
+	float x = 0;
+	int previous = -1;
+	for (QChar character : text) {
+		int index = TabledIndexOf(character.unicode());
+		if (index < 0)
+			return false;
+		if (previous >= 0) {
+			float kerning = KerningOf(previous, index);
+			if (std::isnan(kerning))
+				return false;
+			x += kerning;
+		}
+		place(index, x);
+		x += advances[index];
+		previous = index;
+	}
+	return true;
+}
 
 // The Qt font for font, from a cache of the calling thread (Qt's font
 // objects are not shared between threads). NULL before the application
