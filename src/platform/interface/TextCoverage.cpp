@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <cmath>
 #include <cstring>
 
 namespace BPrivate {
@@ -38,9 +37,10 @@ bool ComposeTabledText(const QtFont& font, const QString& text, QPoint pen, cons
 	bool tabled = font.PlaceTabled(text, [&](int index, float x) {
 		// Qt rounds a glyph's place to a 64th; the glyph's look depends on
 		// that fraction only, its whole pixels move it.
-		int place = (int)std::lround(x * QtFont::kFractions);
-		int whole = (int)std::floor((double)place / QtFont::kFractions);
-		const GlyphMask& mask = font.GlyphMaskOf(index, place - whole * QtFont::kFractions);
+		int place = qRound(x * QtFont::kFractions);
+		static_assert(QtFont::kFractions == 64);
+		int whole = place >> 6;
+		const GlyphMask& mask = font.GlyphMaskOf(index, place & 63);
 		QPoint at = mask.bounds.topLeft() + pen + QPoint(whole, 0);
 		QRect area(QPoint(std::max(at.x(), box.left()), std::max(at.y(), box.top())),
 			QPoint(std::min(at.x() + mask.bounds.width(), box.right() + 1) - 1,
