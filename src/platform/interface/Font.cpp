@@ -152,38 +152,28 @@ float TabledWidthOf(const QtFont& font, NextCode next)
 	return width;
 }
 
-// The glyph of tabled character index drawn alone by Qt, as text is drawn
-// (an opaque black pen over transparent pixels), its pen fraction 64ths of
-// a pixel right of a whole pixel; cropped to its ink. None without the
-// memory to draw it.
-std::optional<GlyphMask> DrawnGlyph(const QtFont& font, int index, int fraction)
+// What of area of drawn has ink (alpha), as a mask from pen.
+GlyphMask MaskIn(const QImage& drawn, const QRect& area, QPoint pen)
 {
-	// Room beyond the reach the font gives, so that no ink is cut here.
-	const int kMargin = 4;
-	QPoint pen(font.inkLeft + kMargin, font.inkAbove + kMargin);
-	QImage drawn(pen.x() + (int)std::ceil(font.advances[index]) + font.inkRight + kMargin,
-		pen.y() + font.inkBelow + kMargin, QImage::Format_ARGB32_Premultiplied);
-	if (drawn.isNull())
-		return std::nullopt;
-	drawn.fill(Qt::transparent);
-	{
-		QPainter painter(&drawn);
-		painter.setPen(QColor(0, 0, 0, 255));
-		QGlyphRun run;
-		run.setRawFont(font.raw);
-		run.setGlyphIndexes({ font.glyphs[index] });
-		run.setPositions({ QPointF((double)fraction / QtFont::kFractions, 0) });
-		painter.drawGlyphRun(pen, run);
-	}
-	QRect ink;
-	for (int y = 0; y < drawn.height(); y++) {
+	int left = area.right() + 1;
+	int top = area.bottom() + 1;
+	int right = area.left() - 1;
+	int bottom = area.top() - 1;
+	for (int y = area.top(); y <= area.bottom(); y++) {
 		const QRgb* row = (const QRgb*)drawn.constScanLine(y);
-		for (int x = 0; x < drawn.width(); x++) {
-			if (qAlpha(row[x]) != 0)
-				ink |= QRect(x, y, 1, 1);
+		for (int x = area.left(); x <= area.right(); x++) {
+			if (qAlpha(row[x]) == 0)
+				continue;
+			left = std::min(left, x);
+			right = std::max(right, x);
+			top = std::min(top, y);
+			bottom = std::max(bottom, y);
 		}
 	}
 	GlyphMask mask;
+	if (left > right)
+		return mask;
+	QRect ink(QPoint(left, top), QPoint(right, bottom));
 	mask.bounds = ink.translated(-pen);
 	mask.stride = (ink.width() + 7 + 7) & ~7;
 	mask.coverage.assign((size_t)mask.stride * ink.height(), 0);
@@ -193,6 +183,42 @@ std::optional<GlyphMask> DrawnGlyph(const QtFont& font, int index, int fraction)
 			mask.coverage[(size_t)y * mask.stride + x] = (uint8)qAlpha(row[ink.left() + x]);
 	}
 	return mask;
+}
+
+// The glyph of tabled character index as Qt draws text (an opaque black pen
+// over transparent pixels) with its pen at each 64th of a pixel, by
+// fraction: one run of it side by side, far enough apart not to meet.
+// None without the memory to draw them.
+std::optional<std::vector<GlyphMask>> DrawnFractions(const QtFont& font, int index)
+{
+	// Room beyond the reach the font gives, so that no ink is cut here.
+	const int kMargin = 4;
+	const int cell = font.inkLeft + (int)std::ceil(font.advances[index]) + font.inkRight
+		+ 2 * kMargin;
+	const QPoint pen(font.inkLeft + kMargin, font.inkAbove + kMargin);
+	QImage drawn(cell * QtFont::kFractions, pen.y() + font.inkBelow + kMargin,
+		QImage::Format_ARGB32_Premultiplied);
+	if (drawn.isNull())
+		return std::nullopt;
+	drawn.fill(Qt::transparent);
+	QList<QPointF> positions;
+	for (int fraction = 0; fraction < QtFont::kFractions; fraction++)
+		positions.append(QPointF(fraction * cell + (double)fraction / QtFont::kFractions, 0));
+	{
+		QPainter painter(&drawn);
+		painter.setPen(QColor(0, 0, 0, 255));
+		QGlyphRun run;
+		run.setRawFont(font.raw);
+		run.setGlyphIndexes(QList<quint32>(QtFont::kFractions, font.glyphs[index]));
+		run.setPositions(positions);
+		painter.drawGlyphRun(pen, run);
+	}
+	std::vector<GlyphMask> masks;
+	for (int fraction = 0; fraction < QtFont::kFractions; fraction++) {
+		masks.push_back(MaskIn(drawn, QRect(fraction * cell, 0, cell, drawn.height()),
+			pen + QPoint(fraction * cell, 0)));
+	}
+	return masks;
 }
 
 }	// namespace
@@ -242,22 +268,22 @@ float QtFont::_MeasureKerning(int first, int second) const
 
 const GlyphMask& QtFont::_MeasureGlyph(int index, int fraction) const
 {
-	std::unique_ptr<GlyphMasks>& masks = fGlyphMasks[index];
-	if (masks == NULL) {
-		masks = std::make_unique<GlyphMasks>();
-		masks->byFraction.fill(-1);
-	}
-	std::optional<GlyphMask> drawn = DrawnGlyph(*this, index, fraction);
-	// Without memory to draw it in the glyph is left out, and measured
-	// again the next time.
+	std::optional<std::vector<GlyphMask>> drawn = DrawnFractions(*this, index);
+	// Without memory to draw it the glyph is left out, and measured again
+	// the next time.
 	static const GlyphMask kNone;
 	if (!drawn)
 		return kNone;
-	auto same = std::find(masks->distinct.begin(), masks->distinct.end(), *drawn);
-	masks->byFraction[fraction] = (int8)(same - masks->distinct.begin());
-	if (same == masks->distinct.end())
-		masks->distinct.push_back(std::move(*drawn));
-	return masks->distinct[masks->byFraction[fraction]];
+	auto masks = std::make_unique<GlyphMasks>();
+	for (int at = 0; at < kFractions; at++) {
+		const GlyphMask& mask = (*drawn)[at];
+		auto same = std::find(masks->distinct.begin(), masks->distinct.end(), mask);
+		masks->byFraction[at] = (uint8)(same - masks->distinct.begin());
+		if (same == masks->distinct.end())
+			masks->distinct.push_back(mask);
+	}
+	fGlyphMasks[index] = std::move(masks);
+	return GlyphMaskOf(index, fraction);
 }
 
 float QtFont::TabledWidth(const char* text, int32 length) const

@@ -13,7 +13,6 @@
 
 #include <array>
 #include <cmath>
-#include <deque>
 #include <memory>
 #include <vector>
 
@@ -85,15 +84,14 @@ struct QtFont {
 
 	// Qt places glyphs in 64ths of a pixel.
 	static constexpr int kFractions = 64;
-	// The glyph of tabled character index as Qt draws it alone with its pen
-	// fraction 64ths of a pixel right of a whole pixel, measured by drawing
-	// it the first time it is asked for. The mask stays where it is for the
-	// font's life.
+	// The glyph of tabled character index as Qt draws it with its pen
+	// fraction 64ths of a pixel right of a whole pixel. A glyph is measured
+	// at every fraction the first time it is asked for, by drawing it
+	// through Qt; its masks stay where they are for the font's life.
 	const GlyphMask&	GlyphMaskOf(int index, int fraction) const
 						{
 							const GlyphMasks* masks = fGlyphMasks[index].get();
-							return masks != NULL && masks->byFraction[fraction] >= 0
-								? masks->distinct[masks->byFraction[fraction]]
+							return masks != NULL ? masks->distinct[masks->byFraction[fraction]]
 								: _MeasureGlyph(index, fraction);
 						}
 
@@ -107,11 +105,11 @@ private:
 	mutable std::unique_ptr<float[]> fKernings[kTabled];	// rows made on first use
 			float		_MeasureKerning(int first, int second) const;
 
-	// A glyph's masks by fraction: most fractions come out as one of a few
-	// masks, which are kept once.
+	// A glyph's masks by fraction: the fractions come out as a few masks,
+	// which are kept once.
 	struct GlyphMasks {
-		std::deque<GlyphMask>			distinct;
-		std::array<int8, kFractions>	byFraction;
+		std::vector<GlyphMask>			distinct;
+		std::array<uint8, kFractions>	byFraction;
 	};
 	mutable std::unique_ptr<GlyphMasks> fGlyphMasks[kTabled];	// made on first use
 	const GlyphMask&	_MeasureGlyph(int index, int fraction) const;
