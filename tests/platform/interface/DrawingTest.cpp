@@ -9,6 +9,7 @@
 #include <functional>
 #include <set>
 #include <utility>
+#include <vector>
 
 using namespace testing_window;
 
@@ -335,6 +336,72 @@ TEST(Text, StringSitsOnItsBaselineInTheHighColour)
 	EXPECT_LE(left, 7);
 	// The stem of "H" is solid black.
 	EXPECT_EQ(PixelsOfColor(bitmap.get(), kBlack).empty(), false);
+}
+
+TEST(Text, LaidOverByCoverageTheSameInWideAndNarrowClips)
+{
+	// Text over what is there blends long runs of its coverage many pixels
+	// at a time, and a clip a pixel wide pixel by pixel: both must give
+	// every pixel the same colour, on every background and in every colour,
+	// with and without an alpha channel of the target.
+	struct Case {
+		const char* name;
+		color_space space;
+		rgb_color background;
+		rgb_color color;
+	};
+	const Case kCases[] = {
+		{ "black on white", B_RGB32, kWhite, kBlack },
+		{ "red on grey", B_RGB32, kGrey, kRed },
+		{ "green on dark", B_RGB32, make_color(30, 40, 90), make_color(10, 200, 30) },
+		{ "black on half-transparent", B_RGBA32, make_color(200, 100, 50, 128), kBlack },
+		{ "translucent on white", B_RGBA32, kWhite, make_color(20, 60, 220, 100) },
+	};
+	const char* kText = "kernel: usb 1-1: new high-speed USB device number 2 AVAWToTy";
+	const float kWidth = 400;
+	const float kHeight = 24;
+	auto draw = [&](const Case& c, std::vector<BRegion> clips) {
+		auto bitmap = Canvas(kWidth, kHeight, c.space);
+		auto* view = new DrawingView(bitmap->Bounds(), [&](BView* target) {
+			target->SetDrawingMode(B_OP_COPY);
+			target->SetHighColor(c.background);
+			target->FillRect(target->Bounds());
+			target->SetDrawingMode(B_OP_OVER);
+			target->SetHighColor(c.color);
+			for (BRegion& clip : clips) {
+				target->ConstrainClippingRegion(&clip);
+				target->DrawString(kText, BPoint(3, 17));
+			}
+			target->ConstrainClippingRegion(NULL);
+		});
+		bitmap->AddChild(view);
+		EXPECT_TRUE(bitmap->Lock());
+		view->Draw(view->Bounds());
+		view->Sync();
+		bitmap->Unlock();
+		return bitmap;
+	};
+	// Every other column of pixels, so that no two rectangles of a clip
+	// join into a wider one.
+	BRegion even;
+	BRegion odd;
+	for (int x = 0; x < kWidth; x++)
+		(x % 2 == 0 ? even : odd).Include(BRect(x, 0, x, kHeight - 1));
+	for (const Case& c : kCases) {
+		SCOPED_TRACE(c.name);
+		auto wide = draw(c, { BRegion(BRect(0, 0, kWidth - 1, kHeight - 1)) });
+		auto narrow = draw(c, { even, odd });
+		int inked = 0;
+		for (int y = 0; y < kHeight; y++) {
+			for (int x = 0; x < kWidth; x++) {
+				rgb_color got = PixelOf(narrow.get(), x, y);
+				rgb_color expected = PixelOf(wide.get(), x, y);
+				ASSERT_TRUE(got == expected) << x << "," << y;
+				inked += !(got == PixelOf(wide.get(), 0, 0));
+			}
+		}
+		EXPECT_GT(inked, 500);
+	}
 }
 
 TEST(Clipping, ParentNeverPaintsOverItsChildren)
