@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <vector>
 
 namespace BPrivate {
@@ -45,7 +46,9 @@ RowView::RowView(BRect frame, BColumnListView* list)
 	fList(list),
 	fTracking(false)
 {
-	SetViewColor(ControlLook::FieldColor());
+	// The rows lay their background down themselves, a few at a time (see
+	// _DrawRows).
+	SetViewColor(B_TRANSPARENT_COLOR);
 	SetLowColor(ControlLook::FieldColor());
 }
 
@@ -67,60 +70,119 @@ void RowView::Draw(BRect updateRect)
 	const RowStore& rows = *fList->fRows;
 	double scrollY = fList->fScrollY;
 	int32 first = rows.IndexAt(scrollY + updateRect.top);
-	if (first >= rows.Count())
+	if (first >= rows.Count()) {
+		PushState();
+		_FillBackground(updateRect);
+		PopState();
 		return;
+	}
 	int32 last = std::min(rows.Count() - 1, rows.IndexAt(scrollY + updateRect.bottom));
 	_DrawRows(updateRect, first, last);
 }
 
 
+void RowView::_FillBackground(BRect rect)
+{
+	SetDrawingMode(B_OP_COPY);
+	SetHighColor(ControlLook::FieldColor());
+	FillRect(rect);
+}
+
+
+// The background, the selection and the grid are laid down a chunk of rows
+// at a time, just before the chunk's cells are drawn, so that the cells
+// blend their text into pixels still in the processor's cache rather than
+// into a whole list's background laid down before. A cell's text reaches
+// at most a few rows beyond its own, and those rows are laid down before
+// it is drawn: every pixel takes the same drawing, in the same order, as
+// when the whole background comes first.
 void RowView::_DrawRows(BRect updateRect, int32 first, int32 last)
 {
 	const RowStore& rows = *fList->fRows;
 	std::vector<VisibleRow> visible;
 	visible.reserve(last - first + 1);
 	float top = (float)(rows.TopOf(first) - fList->fScrollY);
+	float lowest = 0;
 	rows.ForEach(first, [&](BRow* row, int32 index) {
 		visible.push_back(VisibleRow{ row, top });
 		top += row->Height();
+		lowest = visible.size() == 1 ? row->Height() : std::min(lowest, row->Height());
 		return index < last;
 	});
 	float rowsBottom = top - 1;
 
 	PushState();
-	for (const VisibleRow& line : visible) {
-		if (!line.row->IsSelected())
-			continue;
-		SetHighColor(SelectionColor());
-		FillRect(BRect(updateRect.left, line.top, updateRect.right,
-			line.top + line.row->Height() - 1));
-	}
-
-	SetDrawingMode(B_OP_OVER);
+	const drawing_mode mode = DrawingMode();
+	font_height height;
+	GetFontHeight(&height);
+	const int32 reach = 1 + (int32)std::ceil(
+		(height.ascent + height.descent + height.leading) / std::max(1.0f, lowest));
+	std::vector<float> grid;	// the visible columns' right edges
 	float x = -fList->fScrollX;
 	for (BColumn* column : fList->fColumns) {
 		if (!column->IsVisible())
 			continue;
 		float right = x + column->Width();
-		if (right >= updateRect.left && x <= updateRect.right) {
-			SetHighColor(GridColor());
-			StrokeLine(BPoint(right, std::max(updateRect.top, visible.front().top)),
-				BPoint(right, std::min(updateRect.bottom, rowsBottom)));
-
-			BRegion strip(BRect(x, updateRect.top, right - 1, updateRect.bottom));
-			ConstrainClippingRegion(&strip);
-			int32 fieldIndex = column->LogicalFieldNum();
-			BorrowedStringField scratch;
-			for (const VisibleRow& line : visible) {
-				SetHighColor(column->TextColor(line.row));
-				column->DrawField(line.row->_FieldToRead(fieldIndex, &scratch),
-					BRect(x, line.top, right - 1, line.top + line.row->Height() - 1), this);
-			}
-			ConstrainClippingRegion(NULL);
-		}
+		if (right >= updateRect.left && x <= updateRect.right)
+			grid.push_back(right);
 		x = right + 1;
 		if (x > updateRect.right)
 			break;
+	}
+	size_t laid = 0;
+	auto layDown = [&](size_t end) {
+		for (; laid < std::min(end, visible.size()); laid++) {
+			const VisibleRow& line = visible[laid];
+			BRect band(updateRect.left, line.top, updateRect.right,
+				line.top + line.row->Height() - 1);
+			_FillBackground(band & updateRect);
+			SetDrawingMode(mode);
+			if (line.row->IsSelected()) {
+				SetHighColor(SelectionColor());
+				FillRect(band);
+			}
+			SetDrawingMode(B_OP_OVER);
+			SetHighColor(GridColor());
+			float from = std::max(updateRect.top, band.top);
+			float to = std::min(updateRect.bottom, band.bottom);
+			for (float right : grid) {
+				if (from <= to)
+					StrokeLine(BPoint(right, from), BPoint(right, to));
+			}
+			if (laid + 1 == visible.size() && rowsBottom < updateRect.bottom)
+				_FillBackground(BRect(updateRect.left, rowsBottom + 1, updateRect.right,
+					updateRect.bottom));
+		}
+	};
+
+	// A chunk's pixels stay well within the cache of a processor.
+	const size_t kChunk = 4;
+	for (size_t chunk = 0; chunk < visible.size(); chunk += kChunk) {
+		const size_t chunkEnd = std::min(visible.size(), chunk + kChunk);
+		layDown(chunkEnd + reach);
+		SetDrawingMode(B_OP_OVER);
+		x = -fList->fScrollX;
+		for (BColumn* column : fList->fColumns) {
+			if (!column->IsVisible())
+				continue;
+			float right = x + column->Width();
+			if (right >= updateRect.left && x <= updateRect.right) {
+				BRegion strip(BRect(x, updateRect.top, right - 1, updateRect.bottom));
+				ConstrainClippingRegion(&strip);
+				int32 fieldIndex = column->LogicalFieldNum();
+				BorrowedStringField scratch;
+				for (size_t i = chunk; i < chunkEnd; i++) {
+					const VisibleRow& line = visible[i];
+					SetHighColor(column->TextColor(line.row));
+					column->DrawField(line.row->_FieldToRead(fieldIndex, &scratch),
+						BRect(x, line.top, right - 1, line.top + line.row->Height() - 1), this);
+				}
+				ConstrainClippingRegion(NULL);
+			}
+			x = right + 1;
+			if (x > updateRect.right)
+				break;
+		}
 	}
 
 	BRow* focusRow = fList->fFocusRow;

@@ -28,6 +28,7 @@ public:
 
 private:
 			void			_DrawRows(BRect updateRect, int32 first, int32 last);
+			void			_FillBackground(BRect rect);
 			// The row index under where, or -1.
 			int32			_RowIndexAt(BPoint where) const;
 			int32			_PageRows() const;
