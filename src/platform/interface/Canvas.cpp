@@ -786,14 +786,22 @@ void Canvas::DrawText(const QFont& font, const QString& text, BPoint baseline, f
 	if (box.isEmpty())
 		return;
 	// A tabled text is put together from its glyphs' masks, the same bytes
-	// Qt's painter gives at a fraction of the cost; other texts are laid out.
+	// Qt's painter gives at a fraction of the cost, or kept so when it comes
+	// again; other texts are laid out.
+	auto cover = [this](const TextCoverage& coverage, QPoint pen) {
+		if (!coverage.ink.isEmpty()) {
+			_Coverage(Mask{ coverage.bytes.data(), coverage.stride, coverage.ink.translated(pen) },
+				B_SOLID_HIGH, true, false);
+		}
+	};
 	if (known != NULL && !font.underline() && !font.strikeOut()) {
+		if (const TextCoverage* kept = KeptTextCoverage(*known, text, ink)) {
+			cover(*kept, origin);
+			return;
+		}
 		thread_local TextCoverage coverage;
 		if (ComposeTabledText(*known, text, origin, box, &coverage)) {
-			if (!coverage.ink.isEmpty()) {
-				_Coverage(Mask{ coverage.bytes.data(), coverage.stride, coverage.ink },
-					B_SOLID_HIGH, true, false);
-			}
+			cover(coverage, QPoint(0, 0));
 			return;
 		}
 	}

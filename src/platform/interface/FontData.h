@@ -4,9 +4,11 @@
 // Private to the interface kit: the Qt font behind a BFont.
 
 #include <interface/Font.h>
+#include <interface/TextCoverage.h>
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QRect>
 #include <QRawFont>
 #include <QString>
@@ -94,6 +96,16 @@ struct QtFont {
 							return masks != NULL ? masks->distinct[masks->byFraction[fraction]]
 								: _MeasureGlyph(index, fraction);
 						}
+
+	// The coverage of short tabled texts drawn before, from their pen: list
+	// cells repeat their texts (a host, a severity, a message cut to its
+	// column), so each is put together once.
+	mutable QHash<QString, TextCoverage> keptTexts;
+	// The hashes of texts drawn once and not kept yet, by the hash's slot:
+	// a text is kept when it is drawn again, so that the many texts drawn
+	// once (messages) cost nothing kept that is never used.
+	static constexpr size_t kSeenSlots = 1024;
+	mutable std::array<size_t, kSeenSlots> seenTexts{};
 
 	// Each tabled character's glyph in raw.
 	QRawFont		raw;

@@ -83,4 +83,27 @@ bool ComposeTabledText(const QtFont& font, const QString& text, QPoint pen, cons
 	return true;
 }
 
+const TextCoverage* KeptTextCoverage(const QtFont& font, const QString& text, const QRect& ink)
+{
+	const qsizetype kLongestKept = 48;
+	const qsizetype kMostKept = 512;
+	if (text.size() > kLongestKept)
+		return NULL;
+	auto found = font.keptTexts.constFind(text);
+	if (found != font.keptTexts.constEnd())
+		return &found.value();
+	size_t hash = qHash(text);
+	size_t& seen = font.seenTexts[hash % QtFont::kSeenSlots];
+	if (seen != hash) {
+		seen = hash;
+		return NULL;
+	}
+	TextCoverage coverage;
+	if (!ComposeTabledText(font, text, QPoint(0, 0), ink, &coverage))
+		return NULL;
+	if (font.keptTexts.size() >= kMostKept)
+		font.keptTexts.clear();
+	return &font.keptTexts.insert(text, std::move(coverage)).value();
+}
+
 }	// namespace BPrivate

@@ -31,6 +31,11 @@ struct TextCoverage {
 bool ComposeTabledText(const QtFont& font, const QString& text, QPoint pen, const QRect& box,
 	TextCoverage* coverage);
 
+// The coverage of a short tabled text drawn before, as ComposeTabledText
+// gives it with the pen at (0, 0) and ink (where the text's ink may lie
+// from its pen) for the box; NULL for a text not kept (yet).
+const TextCoverage* KeptTextCoverage(const QtFont& font, const QString& text, const QRect& ink);
+
 }	// namespace BPrivate
 
 #endif

@@ -4,7 +4,10 @@
 #include <interface/Font.h>
 #include <interface/FontData.h>
 #include <interface/TextCoverage.h>
+#include <interface/Region.h>
 #include <server/TestInterface.h>
+
+#include "fixture/WindowTest.h"
 
 #include <gtest/gtest.h>
 
@@ -13,11 +16,13 @@
 #include <QPainter>
 
 #include <cmath>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
 
 using namespace BPrivate;
+using namespace testing_window;
 
 namespace {
 
@@ -218,4 +223,76 @@ TEST(TextCoverage, TextsNotTabledAreLeftToTheLayout)
 	EXPECT_FALSE(ComposeTabledText(*font, QString("tab\there"), QPoint(3, 20), box, &composed));
 	EXPECT_TRUE(ComposeTabledText(*font, QString("   "), QPoint(3, 20), box, &composed));
 	EXPECT_TRUE(composed.ink.isEmpty());
+}
+
+namespace {
+
+class TextView : public BView {
+public:
+	TextView(BRect frame, std::function<void(BView*)> draw)
+		: BView(frame, "text", B_FOLLOW_ALL_SIDES, B_WILL_DRAW),
+		  fDraw(std::move(draw))
+	{
+	}
+
+	void Draw(BRect) override { fDraw(this); }
+
+private:
+	std::function<void(BView*)> fDraw;
+};
+
+}	// namespace
+
+TEST(TextCoverage, ATextDrawnAgainComesOutAsDrawnFirst)
+{
+	ASSERT_EQ(TestInterface::WaitForServer(), B_OK);
+	// Its first drawing composes it, the second keeps what it composes, the
+	// third takes what was kept; each a few pixels further right, clipped
+	// the same from where it is drawn.
+	struct Case {
+		BRect	clip;	// from the text's pen
+	};
+	const Case kCases[] = {
+		{ BRect(-20, -20, 300, 20) },
+		{ BRect(-20, -20, 40.5f, 20) },
+		{ BRect(23, -3, 300, 2) },
+	};
+	const float kWidth = 220;
+	const float kHeight = 40;
+	const BPoint kPen(6, 25);
+	for (size_t i = 0; i < std::size(kCases); i++) {
+		std::string text = "AVAW To " + std::to_string(i) + " Kept\xe2\x80\xa6";
+		std::unique_ptr<BBitmap> drawn[3];
+		for (int time = 0; time < 3; time++) {
+			BPoint pen = kPen + BPoint(7 * time, 0);
+			drawn[time] = testing_window::Canvas(kWidth, kHeight);
+			auto* view = new TextView(drawn[time]->Bounds(), [&](BView* target) {
+				target->SetHighColor(make_color(255, 255, 255));
+				target->FillRect(target->Bounds());
+				target->SetHighColor(make_color(0, 0, 0));
+				BRegion clip(kCases[i].clip.OffsetByCopy(pen));
+				target->ConstrainClippingRegion(&clip);
+				target->SetDrawingMode(B_OP_OVER);
+				target->DrawString(text.c_str(), pen);
+			});
+			drawn[time]->AddChild(view);
+			ASSERT_TRUE(drawn[time]->Lock());
+			view->Draw(view->Bounds());
+			view->Sync();
+			drawn[time]->Unlock();
+		}
+		int inked = 0;
+		for (int y = 0; y < kHeight; y++) {
+			for (int x = 0; x + 14 < kWidth; x++) {
+				rgb_color first = PixelOf(drawn[0].get(), x, y);
+				inked += first.red != 255;
+				for (int time = 1; time < 3; time++) {
+					rgb_color again = PixelOf(drawn[time].get(), x + 7 * time, y);
+					ASSERT_TRUE(SameRGB(again, first)) << i << ": drawing " << time + 1
+						<< " at (" << x << ", " << y << ")";
+				}
+			}
+		}
+		EXPECT_GT(inked, 20) << i;
+	}
 }
