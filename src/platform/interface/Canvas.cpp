@@ -682,6 +682,85 @@ void Canvas::_TextOver(const Mask& mask)
 	});
 }
 
+// Whether count pixels are all pixel.
+inline bool AllOf(const uint32* pixels, int count, uint32 pixel)
+{
+	int i = 0;
+#if defined(__SSE2__)
+	const __m128i four = _mm_set1_epi32((int)pixel);
+	for (; i + 4 <= count; i += 4) {
+		__m128i same = _mm_cmpeq_epi32(_mm_loadu_si128((const __m128i*)(pixels + i)), four);
+		if (_mm_movemask_epi8(same) != 0xffff)
+			return false;
+	}
+#endif
+	for (; i < count; i++) {
+		if (pixels[i] != pixel)
+			return false;
+	}
+	return true;
+}
+
+// A kept text laid over pixels of one colour (a list cell's background)
+// comes out the same wherever it is drawn: its pixels are kept with it, for
+// the last background and colour, and copied. False, with nothing drawn,
+// where the pixels under it in the clip are not all of one colour.
+bool Canvas::_KeptTextOver(TextCoverage& kept, QPoint pen)
+{
+	if (kept.ink.isEmpty())
+		return true;
+	const QRect box = kept.ink.translated(pen);
+	uchar* bits = fImage->bits();
+	const qsizetype stride = fImage->bytesPerLine();
+	bool found = false;
+	uint32 background = 0;
+	for (const QRect& clip : fClip) {
+		QRect area = clip & box;
+		if (area.isEmpty())
+			continue;
+		for (int y = area.top(); y <= area.bottom(); y++) {
+			const uint32* row = (const uint32*)(bits + y * stride) + area.left();
+			if (!found) {
+				background = row[0];
+				found = true;
+			}
+			if (!AllOf(row, area.width(), background))
+				return false;
+		}
+	}
+	if (!found)
+		return true;
+	const uint32 opaque = fOpaque ? 0xff000000 : 0;
+	const int width = kept.ink.width();
+	if (kept.over.empty() || kept.background != background || kept.color != fHigh
+		|| kept.opaque != opaque) {
+		kept.over.resize((size_t)width * kept.ink.height());
+		for (int y = 0; y < kept.ink.height(); y++) {
+			const uint8* coverage = kept.bytes.data() + y * kept.stride;
+			for (int x = 0; x < width; x++) {
+				kept.over[(size_t)y * width + x] = coverage[x] == 0 ? background
+					: Blend(background, fHigh, coverage[x]) | opaque;
+			}
+		}
+		kept.background = background;
+		kept.color = fHigh;
+		kept.opaque = opaque;
+	}
+	for (const QRect& clip : fClip) {
+		QRect area = clip & box;
+		if (area.isEmpty())
+			continue;
+		for (int y = area.top(); y <= area.bottom(); y++) {
+			std::memcpy((uint32*)(bits + y * stride) + area.left(),
+				kept.over.data() + (size_t)(y - box.top()) * width + (area.left() - box.left()),
+				(size_t)area.width() * 4);
+		}
+		// The whole area, though a corner of it may have no ink.
+		fTouched |= area;
+	}
+	return true;
+}
+
 void Canvas::FillPath(const QPainterPath& path, const pattern& p, bool withOutline)
 {
 	QRect box = path.boundingRect().toAlignedRect().adjusted(-1, -1, 1, 1) & fClipBounds;
@@ -795,8 +874,9 @@ void Canvas::DrawText(const QFont& font, const QString& text, BPoint baseline, f
 		}
 	};
 	if (known != NULL && !font.underline() && !font.strikeOut()) {
-		if (const TextCoverage* kept = KeptTextCoverage(*known, text, ink)) {
-			cover(*kept, origin);
+		if (TextCoverage* kept = KeptTextCoverage(*known, text, ink)) {
+			if (fMode != B_OP_OVER || !_KeptTextOver(*kept, origin))
+				cover(*kept, origin);
 			return;
 		}
 		thread_local TextCoverage coverage;

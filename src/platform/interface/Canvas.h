@@ -17,6 +17,8 @@ class QString;
 
 namespace BPrivate {
 
+struct TextCoverage;
+
 // Paints into a 32-bit image (0xAARRGGBB pixels) in the platform's drawing
 // modes and patterns, inside a clip region of whole pixels. Positions are
 // in view coordinates and map to the image through the origin; integer
@@ -83,6 +85,7 @@ private:
 			void			_EachClippedRow(const QRect& box, PaintRow paintRow);
 	template<typename MaskPixel>
 			void			_TextOver(const Mask& mask);
+			bool			_KeptTextOver(TextCoverage& kept, QPoint pen);
 
 			QImage*			fImage;
 			bool			fOpaque;

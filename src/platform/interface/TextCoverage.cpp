@@ -83,14 +83,14 @@ bool ComposeTabledText(const QtFont& font, const QString& text, QPoint pen, cons
 	return true;
 }
 
-const TextCoverage* KeptTextCoverage(const QtFont& font, const QString& text, const QRect& ink)
+TextCoverage* KeptTextCoverage(const QtFont& font, const QString& text, const QRect& ink)
 {
 	const qsizetype kLongestKept = 48;
 	const qsizetype kMostKept = 512;
 	if (text.size() > kLongestKept)
 		return NULL;
-	auto found = font.keptTexts.constFind(text);
-	if (found != font.keptTexts.constEnd())
+	auto found = font.keptTexts.find(text);
+	if (found != font.keptTexts.end())
 		return &found.value();
 	size_t hash = qHash(text);
 	size_t& seen = font.seenTexts[hash % QtFont::kSeenSlots];

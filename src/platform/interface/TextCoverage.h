@@ -20,6 +20,13 @@ struct TextCoverage {
 	QRect				ink;
 	qsizetype			stride = 0;
 	std::vector<uint8>	bytes;
+
+	// For a kept text: what its pixels come out as laid in color (with the
+	// alpha opaque) over a background of one colour, ink.width() a row.
+	uint32				background = 0;
+	uint32				color = 0;
+	uint32				opaque = 0;
+	std::vector<uint32>	over;
 };
 
 // The coverage within box of text with its pen at pen (a pixel of the
@@ -34,7 +41,7 @@ bool ComposeTabledText(const QtFont& font, const QString& text, QPoint pen, cons
 // The coverage of a short tabled text drawn before, as ComposeTabledText
 // gives it with the pen at (0, 0) and ink (where the text's ink may lie
 // from its pen) for the box; NULL for a text not kept (yet).
-const TextCoverage* KeptTextCoverage(const QtFont& font, const QString& text, const QRect& ink);
+TextCoverage* KeptTextCoverage(const QtFont& font, const QString& text, const QRect& ink);
 
 }	// namespace BPrivate
 

@@ -19,6 +19,7 @@
 #include <functional>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace BPrivate;
@@ -241,58 +242,85 @@ private:
 	std::function<void(BView*)> fDraw;
 };
 
+// How one drawing of a text is laid out: where it is clipped from its pen,
+// what lies under it, in which colour.
+struct Drawing {
+	BRect		clip;
+	rgb_color	background;
+	bool		striped;	// a band of another colour under part of it
+	rgb_color	color;
+};
+
+std::unique_ptr<BBitmap> DrawnText(const std::string& text, const Drawing& drawing)
+{
+	const BPoint kPen(6, 25);
+	auto bitmap = testing_window::Canvas(220, 40);
+	auto* view = new TextView(bitmap->Bounds(), [&](BView* target) {
+		target->SetHighColor(drawing.background);
+		target->FillRect(target->Bounds());
+		if (drawing.striped) {
+			target->SetHighColor(make_color(250, 200, 200));
+			target->FillRect(BRect(30, 0, 33, 39));
+		}
+		target->SetHighColor(drawing.color);
+		BRegion clip(drawing.clip.OffsetByCopy(kPen));
+		target->ConstrainClippingRegion(&clip);
+		target->SetDrawingMode(B_OP_OVER);
+		target->DrawString(text.c_str(), kPen);
+	});
+	bitmap->AddChild(view);
+	EXPECT_TRUE(bitmap->Lock());
+	view->Draw(view->Bounds());
+	view->Sync();
+	bitmap->Unlock();
+	return bitmap;
+}
+
 }	// namespace
 
 TEST(TextCoverage, ATextDrawnAgainComesOutAsDrawnFirst)
 {
 	ASSERT_EQ(TestInterface::WaitForServer(), B_OK);
-	// Its first drawing composes it, the second keeps what it composes, the
-	// third takes what was kept; each a few pixels further right, clipped
-	// the same from where it is drawn.
-	struct Case {
-		BRect	clip;	// from the text's pen
+	// Drawn again and again on this thread, a text is composed, then kept,
+	// then taken from what was kept (its pixels too, over one colour); each
+	// drawing must come out as the text drawn for the first time, which a
+	// thread of its own (fonts are each thread's) does.
+	const rgb_color kWhite = make_color(255, 255, 255);
+	const rgb_color kGrey = make_color(216, 216, 216);
+	const rgb_color kBlack = make_color(0, 0, 0);
+	const rgb_color kRed = make_color(200, 0, 0);
+	const BRect kAll(-20, -20, 300, 20);
+	const std::vector<std::vector<Drawing>> kCases = {
+		{ { kAll, kWhite, false, kBlack }, { kAll, kWhite, false, kBlack },
+			{ kAll, kWhite, false, kBlack } },
+		{ { BRect(-20, -20, 40.5f, 20), kWhite, false, kBlack },
+			{ BRect(-20, -20, 40.5f, 20), kWhite, false, kBlack },
+			{ BRect(-20, -20, 40.5f, 20), kWhite, false, kBlack } },
+		{ { BRect(23, -3, 300, 2), kWhite, false, kBlack },
+			{ BRect(23, -3, 300, 2), kWhite, false, kBlack },
+			{ BRect(23, -3, 300, 2), kWhite, false, kBlack } },
+		{ { kAll, kWhite, false, kBlack }, { kAll, kWhite, false, kBlack },
+			{ kAll, kGrey, false, kBlack }, { kAll, kWhite, false, kBlack },
+			{ kAll, kWhite, true, kBlack }, { kAll, kWhite, false, kRed } },
 	};
-	const Case kCases[] = {
-		{ BRect(-20, -20, 300, 20) },
-		{ BRect(-20, -20, 40.5f, 20) },
-		{ BRect(23, -3, 300, 2) },
-	};
-	const float kWidth = 220;
-	const float kHeight = 40;
-	const BPoint kPen(6, 25);
-	for (size_t i = 0; i < std::size(kCases); i++) {
+	for (size_t i = 0; i < kCases.size(); i++) {
 		std::string text = "AVAW To " + std::to_string(i) + " Kept\xe2\x80\xa6";
-		std::unique_ptr<BBitmap> drawn[3];
-		for (int time = 0; time < 3; time++) {
-			BPoint pen = kPen + BPoint(7 * time, 0);
-			drawn[time] = testing_window::Canvas(kWidth, kHeight);
-			auto* view = new TextView(drawn[time]->Bounds(), [&](BView* target) {
-				target->SetHighColor(make_color(255, 255, 255));
-				target->FillRect(target->Bounds());
-				target->SetHighColor(make_color(0, 0, 0));
-				BRegion clip(kCases[i].clip.OffsetByCopy(pen));
-				target->ConstrainClippingRegion(&clip);
-				target->SetDrawingMode(B_OP_OVER);
-				target->DrawString(text.c_str(), pen);
-			});
-			drawn[time]->AddChild(view);
-			ASSERT_TRUE(drawn[time]->Lock());
-			view->Draw(view->Bounds());
-			view->Sync();
-			drawn[time]->Unlock();
-		}
-		int inked = 0;
-		for (int y = 0; y < kHeight; y++) {
-			for (int x = 0; x + 14 < kWidth; x++) {
-				rgb_color first = PixelOf(drawn[0].get(), x, y);
-				inked += first.red != 255;
-				for (int time = 1; time < 3; time++) {
-					rgb_color again = PixelOf(drawn[time].get(), x + 7 * time, y);
-					ASSERT_TRUE(SameRGB(again, first)) << i << ": drawing " << time + 1
-						<< " at (" << x << ", " << y << ")";
+		for (size_t time = 0; time < kCases[i].size(); time++) {
+			const Drawing& drawing = kCases[i][time];
+			std::unique_ptr<BBitmap> again = DrawnText(text, drawing);
+			std::unique_ptr<BBitmap> first;
+			std::thread([&] { first = DrawnText(text, drawing); }).join();
+			BRect bounds = first->Bounds();
+			int inked = 0;
+			for (int y = 0; y <= bounds.IntegerHeight(); y++) {
+				for (int x = 0; x <= bounds.IntegerWidth(); x++) {
+					rgb_color want = PixelOf(first.get(), x, y);
+					inked += !SameRGB(want, drawing.background);
+					ASSERT_TRUE(SameRGB(PixelOf(again.get(), x, y), want)) << i << ": drawing "
+						<< time + 1 << " at (" << x << ", " << y << ")";
 				}
 			}
+			EXPECT_GT(inked, 20) << i << ": drawing " << time + 1;
 		}
-		EXPECT_GT(inked, 20) << i;
 	}
 }
