@@ -3,6 +3,8 @@
 #include <atomic>
 #include <cerrno>
 #include <fcntl.h>
+#include <new>
+#include <poll.h>
 #include <unistd.h>
 
 #include <app/AppDefs.h>
@@ -14,6 +16,7 @@ namespace {
 const int kSignals[] = { SIGINT, SIGTERM, SIGHUP };
 const char kStopWatching = 0;
 const char kQuitRequested = 1;
+const int kRetryMilliseconds = 10;
 
 // The handler's only state; a lock-free atomic is safe in a handler.
 std::atomic<int> sSignalPipe{-1};
@@ -90,9 +93,29 @@ void QuitSignals::_Watch()
 		ssize_t got = read(fPipe[0], &byte, 1);
 		if (got < 0 && errno == EINTR)
 			continue;
-		if (got <= 0 || byte == kStopWatching)
+		if (got <= 0 || byte == kStopWatching || !_RequestQuit())
 			return;
-		fTarget.SendMessage(B_QUIT_REQUESTED);
+	}
+}
+
+
+// The program may be told to end just when its memory has run out (a flood
+// filled it): the request is then sent again every few milliseconds until
+// an allocation succeeds, rather than lost or ending the program through an
+// exception nobody catches. False when told to stop watching meanwhile.
+bool QuitSignals::_RequestQuit()
+{
+	for (;;) {
+		try {
+			fTarget.SendMessage(B_QUIT_REQUESTED);
+			return true;
+		} catch (const std::bad_alloc&) {
+		}
+		struct pollfd pipeEnd = { fPipe[0], POLLIN, 0 };
+		char byte;
+		if (poll(&pipeEnd, 1, kRetryMilliseconds) > 0 && read(fPipe[0], &byte, 1) == 1
+			&& byte == kStopWatching)
+			return false;
 	}
 }
 

@@ -24,6 +24,7 @@ public:
 private:
 	static	void			_Handler(int signal);
 			void			_Watch();
+			bool			_RequestQuit();
 
 			int				fPipe[2];
 			struct sigaction fFormer[3];
