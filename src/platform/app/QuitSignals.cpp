@@ -17,6 +17,7 @@ const int kSignals[] = { SIGINT, SIGTERM, SIGHUP };
 const char kStopWatching = 0;
 const char kQuitRequested = 1;
 const int kRetryMilliseconds = 10;
+const size_t kRoomForRequest = 64 * 1024;
 
 // The handler's only state; a lock-free atomic is safe in a handler.
 std::atomic<int> sSignalPipe{-1};
@@ -88,6 +89,12 @@ void QuitSignals::_Handler(int signal)
 
 void QuitSignals::_Watch()
 {
+	// The allocator gives a thread memory of its own at its first
+	// allocation. Made now (through a volatile pointer, which the compiler
+	// may not leave out), it leaves room there for the request, which may
+	// come when the program's memory is full and no new room can be had.
+	char* volatile room = new char[kRoomForRequest];
+	delete[] room;
 	for (;;) {
 		char byte;
 		ssize_t got = read(fPipe[0], &byte, 1);
