@@ -131,7 +131,13 @@ void RowView::_DrawRows(BRect updateRect, int32 first, int32 last)
 	}
 	size_t laid = 0;
 	auto layDown = [&](size_t end) {
-		for (; laid < std::min(end, visible.size()); laid++) {
+		end = std::min(end, visible.size());
+		if (laid >= end)
+			return;
+		// The grid's pixels take nothing but the rows' background and
+		// selection before it: one line a column for all the rows laid.
+		float from = std::max(updateRect.top, visible[laid].top);
+		for (; laid < end; laid++) {
 			const VisibleRow& line = visible[laid];
 			BRect band(updateRect.left, line.top, updateRect.right,
 				line.top + line.row->Height() - 1);
@@ -141,18 +147,18 @@ void RowView::_DrawRows(BRect updateRect, int32 first, int32 last)
 				SetHighColor(SelectionColor());
 				FillRect(band);
 			}
-			SetDrawingMode(B_OP_OVER);
-			SetHighColor(GridColor());
-			float from = std::max(updateRect.top, band.top);
-			float to = std::min(updateRect.bottom, band.bottom);
-			for (float right : grid) {
-				if (from <= to)
-					StrokeLine(BPoint(right, from), BPoint(right, to));
-			}
-			if (laid + 1 == visible.size() && rowsBottom < updateRect.bottom)
-				_FillBackground(BRect(updateRect.left, rowsBottom + 1, updateRect.right,
-					updateRect.bottom));
 		}
+		const VisibleRow& last = visible[end - 1];
+		float to = std::min(updateRect.bottom, last.top + last.row->Height() - 1);
+		SetDrawingMode(B_OP_OVER);
+		SetHighColor(GridColor());
+		for (float right : grid) {
+			if (from <= to)
+				StrokeLine(BPoint(right, from), BPoint(right, to));
+		}
+		if (end == visible.size() && rowsBottom < updateRect.bottom)
+			_FillBackground(BRect(updateRect.left, rowsBottom + 1, updateRect.right,
+				updateRect.bottom));
 	};
 
 	// A chunk's pixels stay well within the cache of a processor.
