@@ -20,38 +20,16 @@ const rgb_color kWhite = make_color(255, 255, 255);
 const rgb_color kRed = make_color(255, 0, 0);
 const rgb_color kGrey = make_color(216, 216, 216);
 
-// A view over the whole bitmap whose drawing is given by the test.
-class DrawingView : public BView {
-public:
-	DrawingView(BRect frame, std::function<void(BView*)> draw)
-		: BView(frame, "drawing", B_FOLLOW_ALL_SIDES, B_WILL_DRAW),
-		  fDraw(std::move(draw))
-	{
-	}
-
-	void Draw(BRect) override { fDraw(this); }
-
-private:
-	std::function<void(BView*)> fDraw;
-};
-
 // Fills the bitmap with background, then runs draw on a view over it.
 std::unique_ptr<BBitmap> Render(float width, float height, rgb_color background,
 	std::function<void(BView*)> draw)
 {
-	auto bitmap = Canvas(width, height);
-	auto* view = new DrawingView(bitmap->Bounds(), [&](BView* target) {
+	return Drawn(width, height, B_RGB32, [&](BView* target) {
 		target->SetHighColor(background);
 		target->FillRect(target->Bounds());
 		target->SetHighColor(kBlack);
 		draw(target);
 	});
-	bitmap->AddChild(view);
-	EXPECT_TRUE(bitmap->Lock());
-	view->Draw(view->Bounds());
-	view->Sync();
-	bitmap->Unlock();
-	return bitmap;
 }
 
 std::set<std::pair<int, int>> PixelsOfColor(const BBitmap* bitmap, rgb_color color)
@@ -361,8 +339,7 @@ TEST(Text, LaidOverByCoverageTheSameInWideAndNarrowClips)
 	const float kWidth = 400;
 	const float kHeight = 24;
 	auto draw = [&](const Case& c, std::vector<BRegion> clips) {
-		auto bitmap = Canvas(kWidth, kHeight, c.space);
-		auto* view = new DrawingView(bitmap->Bounds(), [&](BView* target) {
+		return Drawn(kWidth, kHeight, c.space, [&](BView* target) {
 			target->SetDrawingMode(B_OP_COPY);
 			target->SetHighColor(c.background);
 			target->FillRect(target->Bounds());
@@ -374,12 +351,6 @@ TEST(Text, LaidOverByCoverageTheSameInWideAndNarrowClips)
 			}
 			target->ConstrainClippingRegion(NULL);
 		});
-		bitmap->AddChild(view);
-		EXPECT_TRUE(bitmap->Lock());
-		view->Draw(view->Bounds());
-		view->Sync();
-		bitmap->Unlock();
-		return bitmap;
 	};
 	// Every other column of pixels, so that no two rectangles of a clip
 	// join into a wider one.

@@ -228,20 +228,6 @@ TEST(TextCoverage, TextsNotTabledAreLeftToTheLayout)
 
 namespace {
 
-class TextView : public BView {
-public:
-	TextView(BRect frame, std::function<void(BView*)> draw)
-		: BView(frame, "text", B_FOLLOW_ALL_SIDES, B_WILL_DRAW),
-		  fDraw(std::move(draw))
-	{
-	}
-
-	void Draw(BRect) override { fDraw(this); }
-
-private:
-	std::function<void(BView*)> fDraw;
-};
-
 // How one drawing of a text is laid out: where it is clipped from its pen,
 // what lies under it, in which colour.
 struct Drawing {
@@ -254,8 +240,7 @@ struct Drawing {
 std::unique_ptr<BBitmap> DrawnText(const std::string& text, const Drawing& drawing)
 {
 	const BPoint kPen(6, 25);
-	auto bitmap = testing_window::Canvas(220, 40);
-	auto* view = new TextView(bitmap->Bounds(), [&](BView* target) {
+	return testing_window::Drawn(220, 40, B_RGB32, [&](BView* target) {
 		target->SetHighColor(drawing.background);
 		target->FillRect(target->Bounds());
 		if (drawing.striped) {
@@ -268,12 +253,6 @@ std::unique_ptr<BBitmap> DrawnText(const std::string& text, const Drawing& drawi
 		target->SetDrawingMode(B_OP_OVER);
 		target->DrawString(text.c_str(), kPen);
 	});
-	bitmap->AddChild(view);
-	EXPECT_TRUE(bitmap->Lock());
-	view->Draw(view->Bounds());
-	view->Sync();
-	bitmap->Unlock();
-	return bitmap;
 }
 
 }	// namespace
