@@ -67,7 +67,7 @@ private:
 								bool text) const;
 			uint32			_ComposeBitmapPixel(uint32 destination, uint32 source,
 								bool transparent) const;
-	// The colour every pixel p paints takes, where it is one.
+			// The colour every pixel p paints takes, where it is one.
 			bool			_SolidColor(const pattern& p, uint32* color) const;
 			void			_Span(int y, int left, int right, const pattern& p);
 			void			_Pixel(int x, int y, const pattern& p);

@@ -128,30 +128,6 @@ QChar TabledCharacter(int index)
 	return index == kTabled - 1 ? QChar(kEllipsisCode) : QChar(' ' + index);
 }
 
-// The width of the characters that next gives (false at the end), or -1
-// when one is not tabled or a pair is a ligature.
-template<typename NextCode>
-float TabledWidthOf(const QtFont& font, NextCode next)
-{
-	float width = 0;
-	int previous = -1;
-	char32_t code;
-	while (next(&code)) {
-		int index = TabledIndexOf(code);
-		if (index < 0)
-			return -1;
-		if (previous >= 0) {
-			float kerning = font.KerningOf(previous, index);
-			if (std::isnan(kerning))
-				return -1;
-			width += kerning;
-		}
-		width += font.advances[index];
-		previous = index;
-	}
-	return width;
-}
-
 // What of area of drawn has ink (alpha), as a mask from pen.
 GlyphMask MaskIn(const QImage& drawn, const QRect& area, QPoint pen)
 {
@@ -288,29 +264,16 @@ const GlyphMask& QtFont::_MeasureGlyph(int index, int fraction) const
 
 float QtFont::TabledWidth(const char* text, int32 length) const
 {
-	const char* end = text + length;
-	return TabledWidthOf(*this, [&text, end](char32_t* code) {
-		if (text >= end)
-			return false;
-		// Of the characters beyond ASCII only the ellipsis is tabled.
-		if (end - text >= 3 && std::memcmp(text, "\xe2\x80\xa6", 3) == 0) {
-			*code = kEllipsisCode;
-			text += 3;
-		} else
-			*code = (uint8)*text++;
-		return true;
-	});
+	float width = 0;
+	return PlaceTabled(text, length, [&](int index, float x) { width = x + advances[index]; })
+		? width : -1;
 }
 
 float QtFont::TabledWidth(const QString& text) const
 {
-	qsizetype i = 0;
-	return TabledWidthOf(*this, [&text, &i](char32_t* code) {
-		if (i >= text.size())
-			return false;
-		*code = text[i++].unicode();
-		return true;
-	});
+	float width = 0;
+	return PlaceTabled(text, [&](int index, float x) { width = x + advances[index]; })
+		? width : -1;
 }
 
 float QtFont::WidthOf(const QString& text) const

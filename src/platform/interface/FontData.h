@@ -15,6 +15,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -80,9 +81,13 @@ struct QtFont {
 
 	// Hands each character of text to place(index, x): its table index and
 	// where its glyph stands on the baseline, as the layout would place it.
-	// False, after handing some on, when TabledWidth has no width for text.
+	// False, after handing some on, when a character is not tabled or a
+	// pair is a ligature. Every measure of tabled text walks it so.
 	template<typename Place>
 	bool			PlaceTabled(const QString& text, Place place) const;
+	// The same for UTF-8 text of length bytes.
+	template<typename Place>
+	bool			PlaceTabled(const char* text, int32 length, Place place) const;
 
 	// Qt places glyphs in 64ths of a pixel.
 	static constexpr int kFractions = 64;
@@ -127,27 +132,57 @@ private:
 	const GlyphMask&	_MeasureGlyph(int index, int fraction) const;
 };
 
-template<typename Place>
-bool QtFont::PlaceTabled(const QString& text, Place place) const
+// The walk of PlaceTabled over the codes that next gives (false at the end).
+template<typename NextCode, typename Place>
+bool PlaceTabledCodes(const QtFont& font, NextCode next, Place place)
 {
-	// The same sum as TabledWidth's.
 	float x = 0;
 	int previous = -1;
-	for (QChar character : text) {
-		int index = TabledIndexOf(character.unicode());
+	char32_t code;
+	while (next(&code)) {
+		int index = TabledIndexOf(code);
 		if (index < 0)
 			return false;
 		if (previous >= 0) {
-			float kerning = KerningOf(previous, index);
+			float kerning = font.KerningOf(previous, index);
 			if (std::isnan(kerning))
 				return false;
 			x += kerning;
 		}
 		place(index, x);
-		x += advances[index];
+		x += font.advances[index];
 		previous = index;
 	}
 	return true;
+}
+
+template<typename Place>
+bool QtFont::PlaceTabled(const QString& text, Place place) const
+{
+	qsizetype i = 0;
+	return PlaceTabledCodes(*this, [&text, &i](char32_t* code) {
+		if (i >= text.size())
+			return false;
+		*code = text[i++].unicode();
+		return true;
+	}, place);
+}
+
+template<typename Place>
+bool QtFont::PlaceTabled(const char* text, int32 length, Place place) const
+{
+	const char* end = text + length;
+	return PlaceTabledCodes(*this, [&text, end](char32_t* code) {
+		if (text >= end)
+			return false;
+		// Of the characters beyond ASCII only the ellipsis is tabled.
+		if (end - text >= 3 && std::memcmp(text, "\xe2\x80\xa6", 3) == 0) {
+			*code = kEllipsisCode;
+			text += 3;
+		} else
+			*code = (uint8)*text++;
+		return true;
+	}, place);
 }
 
 // The Qt font for font, from a cache of the calling thread (Qt's font

@@ -15,44 +15,26 @@ bool EndCutWidths(const BFont& font, const char* text, std::vector<float>* width
 	if (known == NULL)
 		return false;
 	const int ellipsis = TabledIndexOf(kEllipsisCode);
-	// The same sums, in the same order, as StringWidth's of each cut: the
-	// kept characters' advances and kernings, then the pair the ellipsis
-	// makes with the last of them and its own advance.
-	float width = 0;
+	// Each cut as StringWidth sums it: the kept characters up to where the
+	// last of them ends, then the pair the ellipsis makes with it and the
+	// ellipsis's own advance.
 	int previous = -1;
-	for (const char* c = text; *c != '\0';) {
-		char32_t code = (uint8)*c;
-		int bytes = 1;
-		if (std::strncmp(c, "\xe2\x80\xa6", 3) == 0) {
-			code = kEllipsisCode;
-			bytes = 3;
-		}
-		int index = TabledIndexOf(code);
-		if (index < 0) {
-			widths->clear();
-			return false;
-		}
-		float cut = width;
+	float end = 0;
+	bool ligature = false;
+	bool tabled = known->PlaceTabled(text, (int32)std::strlen(text), [&](int index, float x) {
+		float cut = end;
 		if (previous >= 0) {
 			float kerning = known->KerningOf(previous, ellipsis);
-			if (std::isnan(kerning)) {
-				widths->clear();
-				return false;
-			}
+			ligature |= std::isnan(kerning);
 			cut += kerning;
 		}
 		widths->push_back(cut + known->advances[ellipsis]);
-		if (previous >= 0) {
-			float kerning = known->KerningOf(previous, index);
-			if (std::isnan(kerning)) {
-				widths->clear();
-				return false;
-			}
-			width += kerning;
-		}
-		width += known->advances[index];
+		end = x + known->advances[index];
 		previous = index;
-		c += bytes;
+	});
+	if (!tabled || ligature) {
+		widths->clear();
+		return false;
 	}
 	return true;
 }

@@ -261,8 +261,9 @@ TEST(Font, EndCutsMeasureAsEachCutDoes)
 				SCOPED_TRACE(testing::Message() << c.text << " at " << size);
 				std::vector<float> widths;
 				bool walked = BPrivate::EndCutWidths(font, c.text, &widths);
-				if (c.walk != kByFont)
+				if (c.walk != kByFont) {
 					EXPECT_EQ(walked, c.walk == kWalked);
+				}
 				if (!walked) {
 					EXPECT_TRUE(widths.empty());
 					continue;
