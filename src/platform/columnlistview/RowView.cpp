@@ -117,14 +117,20 @@ void RowView::_DrawRows(BRect updateRect, int32 first, int32 last)
 	GetFontHeight(&height);
 	const int32 reach = 1 + (int32)std::ceil(
 		(height.ascent + height.descent + height.leading) / std::max(1.0f, lowest));
-	std::vector<float> grid;	// the visible columns' right edges
+	// The visible columns that reach into updateRect, with their edges.
+	struct Strip {
+		BColumn*	column;
+		float		left;
+		float		right;
+	};
+	std::vector<Strip> strips;
 	float x = -fList->fScrollX;
 	for (BColumn* column : fList->fColumns) {
 		if (!column->IsVisible())
 			continue;
 		float right = x + column->Width();
 		if (right >= updateRect.left && x <= updateRect.right)
-			grid.push_back(right);
+			strips.push_back(Strip{ column, x, right });
 		x = right + 1;
 		if (x > updateRect.right)
 			break;
@@ -152,9 +158,9 @@ void RowView::_DrawRows(BRect updateRect, int32 first, int32 last)
 		float to = std::min(updateRect.bottom, last.top + last.row->Height() - 1);
 		SetDrawingMode(B_OP_OVER);
 		SetHighColor(GridColor());
-		for (float right : grid) {
+		for (const Strip& strip : strips) {
 			if (from <= to)
-				StrokeLine(BPoint(right, from), BPoint(right, to));
+				StrokeLine(BPoint(strip.right, from), BPoint(strip.right, to));
 		}
 		if (end == visible.size() && rowsBottom < updateRect.bottom)
 			_FillBackground(BRect(updateRect.left, rowsBottom + 1, updateRect.right,
@@ -167,27 +173,19 @@ void RowView::_DrawRows(BRect updateRect, int32 first, int32 last)
 		const size_t chunkEnd = std::min(visible.size(), chunk + kChunk);
 		layDown(chunkEnd + reach);
 		SetDrawingMode(B_OP_OVER);
-		x = -fList->fScrollX;
-		for (BColumn* column : fList->fColumns) {
-			if (!column->IsVisible())
-				continue;
-			float right = x + column->Width();
-			if (right >= updateRect.left && x <= updateRect.right) {
-				BRegion strip(BRect(x, updateRect.top, right - 1, updateRect.bottom));
-				ConstrainClippingRegion(&strip);
-				int32 fieldIndex = column->LogicalFieldNum();
-				BorrowedStringField scratch;
-				for (size_t i = chunk; i < chunkEnd; i++) {
-					const VisibleRow& line = visible[i];
-					SetHighColor(column->TextColor(line.row));
-					column->DrawField(line.row->_FieldToRead(fieldIndex, &scratch),
-						BRect(x, line.top, right - 1, line.top + line.row->Height() - 1), this);
-				}
-				ConstrainClippingRegion(NULL);
+		for (const Strip& strip : strips) {
+			BRegion clip(BRect(strip.left, updateRect.top, strip.right - 1, updateRect.bottom));
+			ConstrainClippingRegion(&clip);
+			int32 fieldIndex = strip.column->LogicalFieldNum();
+			BorrowedStringField scratch;
+			for (size_t i = chunk; i < chunkEnd; i++) {
+				const VisibleRow& line = visible[i];
+				SetHighColor(strip.column->TextColor(line.row));
+				strip.column->DrawField(line.row->_FieldToRead(fieldIndex, &scratch),
+					BRect(strip.left, line.top, strip.right - 1,
+						line.top + line.row->Height() - 1), this);
 			}
-			x = right + 1;
-			if (x > updateRect.right)
-				break;
+			ConstrainClippingRegion(NULL);
 		}
 	}
 
