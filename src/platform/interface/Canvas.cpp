@@ -5,6 +5,7 @@
 #include <interface/RegionData.h>
 #include <interface/Screen.h>
 #include <interface/TextCoverage.h>
+#include <interface/UniformRows.h>
 
 #include <QFont>
 #include <QPainter>
@@ -166,6 +167,7 @@ QImage& TextScratch(QSize size)
 Canvas::Canvas()
 	: fImage(NULL),
 	  fOpaque(true),
+	  fUniform(NULL),
 	  fHigh(0xff000000),
 	  fLow(0xffffffff),
 	  fMode(B_OP_COPY),
@@ -174,10 +176,29 @@ Canvas::Canvas()
 {
 }
 
-void Canvas::SetTarget(QImage* image, bool opaque)
+void Canvas::SetTarget(QImage* image, bool opaque, UniformRows* uniform)
 {
 	fImage = image;
 	fOpaque = opaque;
+	fUniform = uniform;
+}
+
+void Canvas::_Touch(const QRect& area)
+{
+	fTouched |= area;
+	if (fUniform != NULL)
+		fUniform->Changed(area);
+}
+
+void Canvas::_FillRow(uint32* pixels, int y, int left, int right, uint32 color)
+{
+	if (fUniform == NULL) {
+		FillRow(pixels + left, right - left + 1, color);
+		return;
+	}
+	fUniform->Fill(y, left, right, color, [&](int from, int count) {
+		FillRow(pixels + from, count, color);
+	});
 }
 
 void Canvas::SetClip(const QRegion& clip)
@@ -355,11 +376,12 @@ void Canvas::_Span(int y, int left, int right, const pattern& p)
 		if (from > to)
 			continue;
 		uint32* pixels = (uint32*)fImage->scanLine(y);
-		fTouched |= QRect(QPoint(from, y), QPoint(to, y));
 		if (solid) {
-			FillRow(pixels + from, to - from + 1, color);
+			fTouched |= QRect(QPoint(from, y), QPoint(to, y));
+			_FillRow(pixels, y, from, to, color);
 			continue;
 		}
+		_Touch(QRect(QPoint(from, y), QPoint(to, y)));
 		for (int x = from; x <= to; x++)
 			pixels[x] = _Compose(pixels[x], _IsHigh(p, x, y), 255, false);
 	}
@@ -371,7 +393,7 @@ void Canvas::_Pixel(int x, int y, const pattern& p)
 		return;
 	uint32* pixel = (uint32*)fImage->scanLine(y) + x;
 	*pixel = _Compose(*pixel, _IsHigh(p, x, y), 255, false);
-	fTouched |= QRect(x, y, 1, 1);
+	_Touch(QRect(x, y, 1, 1));
 }
 
 // The pixels of column x from top to bottom, as _Pixel would take them
@@ -399,7 +421,7 @@ void Canvas::_Column(int x, int top, int bottom, const pattern& p)
 				*pixel = _Compose(*pixel, _IsHigh(p, x, y), 255, false);
 			}
 		}
-		fTouched |= QRect(QPoint(x, from), QPoint(x, to));
+		_Touch(QRect(QPoint(x, from), QPoint(x, to)));
 	}
 }
 
@@ -423,7 +445,7 @@ void Canvas::FillPixels(const QRect& pixels, const pattern& p)
 		if (part.isEmpty())
 			continue;
 		for (int y = part.top(); y <= part.bottom(); y++)
-			FillRow((uint32*)(bits + y * stride) + part.left(), part.width(), color);
+			_FillRow((uint32*)(bits + y * stride), y, part.left(), part.right(), color);
 		fTouched |= part;
 	}
 }
@@ -501,7 +523,7 @@ void Canvas::_EachClippedRow(const QRect& box, PaintRow paintRow)
 		for (int y = area.top(); y <= area.bottom(); y++)
 			painted |= paintRow((uint32*)(bits + y * stride), y, area.left(), area.right());
 		if (painted)
-			fTouched |= area;
+			_Touch(area);
 	}
 }
 
@@ -756,7 +778,7 @@ bool Canvas::_KeptTextOver(TextCoverage& kept, QPoint pen)
 				(size_t)area.width() * 4);
 		}
 		// The whole area, though a corner of it may have no ink.
-		fTouched |= area;
+		_Touch(area);
 	}
 	return true;
 }
@@ -838,7 +860,7 @@ void Canvas::DrawBitmap(const BBitmap* bitmap, BRect source, BRect dest)
 		QRect area = clip & to;
 		if (area.isEmpty())
 			continue;
-		fTouched |= area;
+		_Touch(area);
 		for (int y = area.top(); y <= area.bottom(); y++) {
 			int sourceY = from.top() + (int)((int64)(y - to.top()) * from.height() / to.height());
 			uint32* pixels = (uint32*)fImage->scanLine(y);
@@ -911,7 +933,7 @@ void Canvas::CopyBits(BRect source, BRect dest)
 		QRect area = clip & from.translated(shift) & to;
 		if (area.isEmpty())
 			continue;
-		fTouched |= area;
+		_Touch(area);
 		for (int y = area.top(); y <= area.bottom(); y++) {
 			const uint32* sourceRow = (const uint32*)copy.constScanLine(y - to.top());
 			uint32* row = (uint32*)fImage->scanLine(y);

@@ -18,6 +18,7 @@ class QString;
 namespace BPrivate {
 
 struct TextCoverage;
+class UniformRows;
 
 // Paints into a 32-bit image (0xAARRGGBB pixels) in the platform's drawing
 // modes and patterns, inside a clip region of whole pixels. Positions are
@@ -28,7 +29,9 @@ public:
 							Canvas();
 
 	// opaque: the target has no alpha of its own (a window), every pixel stays opaque.
-			void			SetTarget(QImage* image, bool opaque);
+	// uniform: what is known of the image's rows, kept up to date, or NULL.
+			void			SetTarget(QImage* image, bool opaque,
+								UniformRows* uniform = NULL);
 			void			SetClip(const QRegion& clip);
 			const QRegion&	Clip() const { return fClip; }
 			// Where the view's (0, 0) lies in the image, unrounded.
@@ -86,9 +89,15 @@ private:
 	template<typename MaskPixel>
 			void			_TextOver(const Mask& mask);
 			bool			_KeptTextOver(TextCoverage& kept, QPoint pen);
+			// Pixels of area written, other than by a solid fill.
+			void			_Touch(const QRect& area);
+			// Row y's pixels left to right take color; pixels is its first.
+			void			_FillRow(uint32* pixels, int y, int left, int right,
+								uint32 color);
 
 			QImage*			fImage;
 			bool			fOpaque;
+			UniformRows*	fUniform;
 			QRegion			fClip;
 			QRect			fClipBounds;
 			BPoint			fOrigin;

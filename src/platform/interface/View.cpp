@@ -989,7 +989,7 @@ bool BView::_PrepareCanvas(Canvas* canvas) const
 		clip &= fState.clipping.fData->region.translated(PixelOf(origin.x),
 			PixelOf(origin.y));
 	}
-	canvas->SetTarget(&surface->image, surface->opaque);
+	canvas->SetTarget(&surface->image, surface->opaque, &surface->uniform);
 	canvas->SetClip(clip);
 	canvas->SetOrigin(origin);
 	canvas->SetColors(fState.high, fState.low);

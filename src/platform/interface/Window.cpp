@@ -68,7 +68,10 @@ QSize PixelSizeOf(float width, float height)
 // scrolling inside it moves little more than what is around it.
 QImage NewImage(WindowSurface* surface, float width, float height)
 {
-	return surface->ring.New(PixelSizeOf(width, height), kPanelGrey);
+	QImage image = surface->ring.New(PixelSizeOf(width, height), kPanelGrey);
+	surface->uniform.Reset(image.size(),
+		image.isNull() ? 0 : *(const uint32*)image.constScanLine(0));
+	return image;
 }
 
 }	// namespace
@@ -108,6 +111,7 @@ BWindow::BWindow(BBitmap* bitmap)
 	fSurface->dirty = QRegion();
 	fSurface->opaque = bitmap->ColorSpace() != B_RGBA32;
 	fSurface->ring = BPrivate::RingImage();	// the bitmap's bits are the image
+	fSurface->uniform = BPrivate::UniformRows();	// which its owner writes too
 	fSurface->image = QImage((uchar*)bitmap->Bits(), PixelOf(bounds.Width()) + 1,
 		PixelOf(bounds.Height()) + 1, bitmap->BytesPerRow(), QImage::Format_ARGB32);
 	fTopView->SetViewColor(B_TRANSPARENT_COLOR);
@@ -679,6 +683,7 @@ void BWindow::_ResizeContent(float width, float height)
 			std::memcpy(image.scanLine(y), fSurface->image.constScanLine(y),
 				(size_t)common.width() * 4);
 		}
+		fSurface->uniform.Changed(common);
 		fSurface->image = image;
 		fSurface->shown.Clear();
 		// Everything is drawn anew.
@@ -1155,6 +1160,7 @@ void BWindow::_ApplyPendingScroll()
 	if (offset.isNull())
 		return;
 	surface.ring.Move(&surface.image, area, offset);
+	surface.uniform.Changed(area);
 	surface.shown.Scroll(area, offset);
 }
 
@@ -1232,7 +1238,7 @@ void BWindow::_DrawView(BView* view, const BRegion& dirty)
 	if (!own.isEmpty()) {
 		if (view->fViewColor != B_TRANSPARENT_COLOR) {
 			BPrivate::Canvas canvas;
-			canvas.SetTarget(&fSurface->image, fSurface->opaque);
+			canvas.SetTarget(&fSurface->image, fSurface->opaque, &fSurface->uniform);
 			canvas.SetClip(own);
 			canvas.SetColors(view->fViewColor, view->fViewColor);
 			canvas.FillPixels(own.boundingRect(), B_SOLID_HIGH);

@@ -3,6 +3,7 @@
 
 // Private to the interface kit: what a window draws into.
 
+#include <interface/UniformRows.h>
 #include <server/RingImage.h>
 #include <server/WindowLink.h>
 
@@ -21,6 +22,7 @@ const uint32 kMsgTestSync = '_vTS';
 struct WindowSurface {
 	QImage			image;		// the window's pixels, or a bitmap's bits
 	RingImage		ring;		// where a window's own pixels are
+	UniformRows		uniform;	// what is known of a window's pixels; nothing of a bitmap's
 	bool			opaque = true;
 	QRegion			dirty;		// invalid, waiting for the update pass
 	PixelChanges	shown;		// how the pixels changed since the last present

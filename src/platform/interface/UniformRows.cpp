@@ -1,0 +1,51 @@
+#include <interface/UniformRows.h>
+
+namespace BPrivate {
+
+void UniformRows::Reset(QSize size, uint32 color)
+{
+	fWidth = std::max(0, size.width());
+	fShift = 5;
+	while ((64 << fShift) < fWidth)
+		fShift++;
+	fAll = fWidth > 0 ? _Blocks(0, (fWidth - 1) >> fShift) : 0;
+	fRows.assign(std::max(0, size.height()), Row{ color, 0 });
+}
+
+void UniformRows::Changed(const QRect& area)
+{
+	const int top = std::max(0, area.top());
+	const int bottom = std::min((int)fRows.size() - 1, area.bottom());
+	const int left = std::max(0, area.left());
+	const int right = std::min(fWidth - 1, area.right());
+	if (left > right)
+		return;
+	const uint64 meeting = _Meeting(left, right);
+	for (int y = top; y <= bottom; y++)
+		fRows[y].differing |= meeting;
+}
+
+uint64 UniformRows::_Meeting(int left, int right) const
+{
+	return _Blocks(left >> fShift, right >> fShift);
+}
+
+// The last block ends at the row's end, which may come before its size.
+uint64 UniformRows::_Covered(int left, int right) const
+{
+	const int first = (left + (1 << fShift) - 1) >> fShift;
+	const int last = right >= fWidth - 1 ? (fWidth - 1) >> fShift : ((right + 1) >> fShift) - 1;
+	return _Blocks(first, last);
+}
+
+// Without a processor's population count (the build is plain x86-64):
+// only a colour change of a row asks.
+int UniformRows::_Count(uint64 blocks)
+{
+	int count = 0;
+	for (; blocks != 0; blocks &= blocks - 1)
+		count++;
+	return count;
+}
+
+}	// namespace BPrivate
