@@ -740,13 +740,15 @@ bool Canvas::_KeptTextOver(TextCoverage& kept, QPoint pen)
 		QRect area = clip & box;
 		if (area.isEmpty())
 			continue;
+		if (!found) {
+			background = *((const uint32*)(bits + area.top() * stride) + area.left());
+			found = true;
+		}
+		// Mostly a cell's background just laid down, which the window knows.
+		if (fUniform != NULL && fUniform->AllOf(area, background))
+			continue;
 		for (int y = area.top(); y <= area.bottom(); y++) {
-			const uint32* row = (const uint32*)(bits + y * stride) + area.left();
-			if (!found) {
-				background = row[0];
-				found = true;
-			}
-			if (!AllOf(row, area.width(), background))
+			if (!AllOf((const uint32*)(bits + y * stride) + area.left(), area.width(), background))
 				return false;
 		}
 	}

@@ -25,6 +25,20 @@ void UniformRows::Changed(const QRect& area)
 		fRows[y].differing |= meeting;
 }
 
+bool UniformRows::AllOf(const QRect& area, uint32 color) const
+{
+	if (area.isEmpty() || area.top() < 0 || area.bottom() >= (int)fRows.size()
+		|| area.left() < 0 || area.right() >= fWidth) {
+		return false;
+	}
+	const uint64 meeting = _Meeting(area.left(), area.right());
+	for (int y = area.top(); y <= area.bottom(); y++) {
+		if (fRows[y].color != color || (fRows[y].differing & meeting) != 0)
+			return false;
+	}
+	return true;
+}
+
 uint64 UniformRows::_Meeting(int left, int right) const
 {
 	return _Blocks(left >> fShift, right >> fShift);

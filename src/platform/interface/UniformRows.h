@@ -28,6 +28,8 @@ public:
 			void			Reset(QSize size, uint32 color);
 	// The pixels of area may now be anything.
 			void			Changed(const QRect& area);
+	// Whether every pixel of area is known to be color.
+			bool			AllOf(const QRect& area, uint32 color) const;
 	// Row y's pixels from left to right (both included) become color: hands
 	// write(from, count) the runs of them that may not be color yet.
 	template<typename Write>

@@ -1,6 +1,7 @@
 // A fill that writes only what the rows' knowledge says may differ must
 // leave every pixel as a fill of everything does, whatever was drawn
-// between fills, in any colour, on rows of any width.
+// between fills, in any colour, on rows of any width; and an area they
+// say is of one colour must be.
 
 #include <interface/UniformRows.h>
 
@@ -8,6 +9,7 @@
 
 #include <QImage>
 
+#include <algorithm>
 #include <random>
 
 using BPrivate::UniformRows;
@@ -103,6 +105,16 @@ TEST(UniformRows, FillsWhatDiffersAndLeavesPixelsAsAFillOfEverything)
 					break;
 			}
 			ASSERT_EQ(rows.known, rows.plain) << "after step " << step;
+			// What the rows claim to be of one colour is.
+			QRect area(QPoint(left, y), QPoint(right, std::min(height - 1, y + any(3))));
+			for (uint32 color : kColors) {
+				if (!rows.uniform.AllOf(area, color))
+					continue;
+				for (int row = area.top(); row <= area.bottom(); row++) {
+					for (int x = area.left(); x <= area.right(); x++)
+						ASSERT_EQ(((const uint32*)rows.plain.constScanLine(row))[x], color);
+				}
+			}
 		}
 	}
 }
@@ -124,6 +136,10 @@ TEST(UniformRows, AFillOfWhatIsKnownWritesNothingAndOfWhatChangedWritesLittle)
 	EXPECT_LE(written, 160);
 	fill(1, 0xffffffff);
 	EXPECT_EQ(written, 0);
+	EXPECT_TRUE(rows.uniform.AllOf(QRect(0, 0, 1270, 2), 0xffffffff));
+	rows.uniform.Changed(QRect(1269, 1, 1, 1));
+	EXPECT_FALSE(rows.uniform.AllOf(QRect(1240, 1, 10, 1), 0xffffffff));
+	EXPECT_TRUE(rows.uniform.AllOf(QRect(0, 1, 1200, 1), 0xffffffff));
 	// Another colour is written whole, and becomes the row's.
 	fill(2, 0xffb8cae8);
 	EXPECT_EQ(written, 1270);
