@@ -1,6 +1,7 @@
 #include <interface/Canvas.h>
 
 #include <interface/Bitmap.h>
+#include <interface/CoverageBlend.h>
 #include <interface/FontData.h>
 #include <interface/RegionData.h>
 #include <interface/Screen.h>
@@ -590,27 +591,17 @@ private:
 	int		fNext = 0;
 };
 
-// Coverage is a mask pixel's alpha, or the mask's byte.
-inline uint32 CoverageOf(uint32 pixel) { return pixel >> 24; }
-inline uint32 CoverageOf(uchar value) { return value; }
-
 // Which of sixteen mask pixels have coverage, a bit each: a text's ink is
-// mostly bare, and is taken sixteen pixels at a time. A 32-bit mask pixel
-// of no coverage is all zero (black premultiplied by nothing).
-template<typename MaskPixel>
-inline uint32 CoveredOfSixteen(const MaskPixel* mask)
+// mostly bare, and is taken sixteen pixels at a time. A mask pixel of no
+// coverage is all zero (black premultiplied by nothing).
+inline uint32 CoveredOfSixteen(const uint32* mask)
 {
 #if defined(__SSE2__)
 	const __m128i zero = _mm_setzero_si128();
 	auto load = [mask](int at) { return _mm_loadu_si128((const __m128i*)(mask + at)); };
-	__m128i bare;
-	if constexpr (sizeof(MaskPixel) == 1)
-		bare = _mm_cmpeq_epi8(load(0), zero);
-	else {
-		bare = _mm_packs_epi16(
-			_mm_packs_epi32(_mm_cmpeq_epi32(load(0), zero), _mm_cmpeq_epi32(load(4), zero)),
-			_mm_packs_epi32(_mm_cmpeq_epi32(load(8), zero), _mm_cmpeq_epi32(load(12), zero)));
-	}
+	const __m128i bare = _mm_packs_epi16(
+		_mm_packs_epi32(_mm_cmpeq_epi32(load(0), zero), _mm_cmpeq_epi32(load(4), zero)),
+		_mm_packs_epi32(_mm_cmpeq_epi32(load(8), zero), _mm_cmpeq_epi32(load(12), zero)));
 	return ~(uint32)_mm_movemask_epi8(bare) & 0xffff;
 #else
 	uint32 covered = 0;
@@ -620,88 +611,52 @@ inline uint32 CoveredOfSixteen(const MaskPixel* mask)
 #endif
 }
 
-#if defined(__SSE2__)
-// Four pixels towards color by the four coverage bytes of coverages, each
-// as Blend gives it; a pixel of no coverage stays as it is. color is the
-// colour's channels in 16 bits each, twice.
-inline __m128i BlendFour(__m128i pixels, uint32 coverages, __m128i color, uint32 opaque)
-{
-	const __m128i zero = _mm_setzero_si128();
-	// Each pixel's coverage in all four of its bytes.
-	__m128i spread = _mm_cvtsi32_si128((int)coverages);
-	spread = _mm_unpacklo_epi8(spread, spread);
-	spread = _mm_unpacklo_epi16(spread, spread);
-	// (d * (255 - w) + s * w + 127) / 255 a channel, in 16 bits: the sum is
-	// at most 65152, and the division is exact by shifts below 65535.
-	auto half = [&](__m128i destination, __m128i weight) {
-		__m128i sum = _mm_add_epi16(
-			_mm_add_epi16(_mm_mullo_epi16(destination, _mm_sub_epi16(_mm_set1_epi16(255), weight)),
-				_mm_mullo_epi16(color, weight)),
-			_mm_set1_epi16(127));
-		return _mm_srli_epi16(
-			_mm_add_epi16(_mm_add_epi16(sum, _mm_set1_epi16(1)), _mm_srli_epi16(sum, 8)), 8);
-	};
-	__m128i blended = _mm_packus_epi16(
-		half(_mm_unpacklo_epi8(pixels, zero), _mm_unpacklo_epi8(spread, zero)),
-		half(_mm_unpackhi_epi8(pixels, zero), _mm_unpackhi_epi8(spread, zero)));
-	blended = _mm_or_si128(blended, _mm_set1_epi32((int)opaque));
-	const __m128i bare = _mm_cmpeq_epi32(spread, zero);
-	return _mm_or_si128(_mm_and_si128(bare, pixels), _mm_andnot_si128(bare, blended));
-}
-#endif
+// Coverage is a mask pixel's alpha.
+inline uint32 CoverageOf(uint32 pixel) { return pixel >> 24; }
 
 template<typename MaskPixel>
 void Canvas::_TextOver(const Mask& mask)
 {
 	const uint32 opaque = fOpaque ? 0xff000000 : 0;
-	thread_local BlendTables tables;
-	uint32 background = ~fHigh;
-	const uint32* blended = NULL;
 	const QPoint topLeft = mask.box.topLeft();
-#if defined(__SSE2__)
-	const __m128i color = _mm_unpacklo_epi8(_mm_set1_epi32((int)fHigh), _mm_setzero_si128());
-#endif
-	_EachClippedRow(mask.box, [&](uint32* pixels, int y, int left, int right) {
-		const MaskPixel* maskRow = (const MaskPixel*)(mask.bits + (y - topLeft.y()) * mask.stride)
-			- topLeft.x();
-		bool painted = false;
-		auto paint = [&](int x) {
-			if (pixels[x] != background || blended == NULL) {
-				background = pixels[x];
-				blended = tables.For(background, fHigh);
-			}
-			pixels[x] = blended[CoverageOf(maskRow[x])] | opaque;
-			painted = true;
-		};
-		int x = left;
-		for (; x + 15 <= right; x += 16) {
-			uint32 covered = CoveredOfSixteen(maskRow + x);
-#if defined(__SSE2__)
-			// Coverage bytes blend four pixels at a time, by arithmetic
-			// rather than a table per background.
-			if constexpr (sizeof(MaskPixel) == 1) {
-				for (int four = 0; covered != 0; four += 4, covered >>= 4) {
-					if ((covered & 0xf) == 0)
-						continue;
-					uint32 coverages;
-					std::memcpy(&coverages, maskRow + x + four, sizeof(coverages));
-					__m128i* at = (__m128i*)(pixels + x + four);
-					_mm_storeu_si128(at,
-						BlendFour(_mm_loadu_si128(at), coverages, color, opaque));
-					painted = true;
+	// Coverage bytes blend many pixels at a time, by arithmetic rather than
+	// a table per background.
+	if constexpr (sizeof(MaskPixel) == 1) {
+		const CoverageBlend blend = FastestCoverageBlend();
+		_EachClippedRow(mask.box, [&](uint32* pixels, int y, int left, int right) {
+			const uint8* maskRow = mask.bits + (y - topLeft.y()) * mask.stride;
+			return blend(pixels + left, maskRow + (left - topLeft.x()), right - left + 1, fHigh,
+				opaque);
+		});
+	} else {
+		thread_local BlendTables tables;
+		uint32 background = ~fHigh;
+		const uint32* blended = NULL;
+		_EachClippedRow(mask.box, [&](uint32* pixels, int y, int left, int right) {
+			const uint32* maskRow = (const uint32*)(mask.bits + (y - topLeft.y()) * mask.stride)
+				- topLeft.x();
+			bool painted = false;
+			auto paint = [&](int x) {
+				if (pixels[x] != background || blended == NULL) {
+					background = pixels[x];
+					blended = tables.For(background, fHigh);
 				}
-				continue;
+				pixels[x] = blended[CoverageOf(maskRow[x])] | opaque;
+				painted = true;
+			};
+			int x = left;
+			for (; x + 15 <= right; x += 16) {
+				for (uint32 covered = CoveredOfSixteen(maskRow + x); covered != 0;
+						covered &= covered - 1)
+					paint(x + __builtin_ctz(covered));
 			}
-#endif
-			for (; covered != 0; covered &= covered - 1)
-				paint(x + __builtin_ctz(covered));
-		}
-		for (; x <= right; x++) {
-			if (CoverageOf(maskRow[x]) != 0)
-				paint(x);
-		}
-		return painted;
-	});
+			for (; x <= right; x++) {
+				if (CoverageOf(maskRow[x]) != 0)
+					paint(x);
+			}
+			return painted;
+		});
+	}
 }
 
 // Whether count pixels are all pixel.
