@@ -533,10 +533,7 @@ void Canvas::_Coverage(const Mask& mask, const pattern& p, bool text, bool alpha
 	// Text laid over what is there (every list cell) takes the high colour
 	// by its coverage alone, without asking the mode and pattern per pixel.
 	if (text && fMode == B_OP_OVER && IsSolidHigh(p)) {
-		if (alphaFromPixels)
-			_TextOver<uint32>(mask);
-		else
-			_TextOver<uchar>(mask);
+		_TextOver(mask, alphaFromPixels);
 		return;
 	}
 	const QPoint topLeft = mask.box.topLeft();
@@ -558,105 +555,43 @@ void Canvas::_Coverage(const Mask& mask, const pattern& p, bool text, bool alpha
 	});
 }
 
-// What text of colour over background gives for each coverage; text is
-// mostly drawn over one background in a few colours, so the last tables
-// are kept.
-class BlendTables {
-public:
-	const uint32* For(uint32 background, uint32 color)
-	{
-		for (Table& table : fTables) {
-			if (table.used && table.background == background && table.color == color)
-				return table.pixels;
-		}
-		Table& table = fTables[fNext];
-		fNext = (fNext + 1) % kTables;
-		table.used = true;
-		table.background = background;
-		table.color = color;
-		for (uint32 coverage = 0; coverage < 256; coverage++)
-			table.pixels[coverage] = Blend(background, color, coverage);
-		return table.pixels;
-	}
-
-private:
-	static const int kTables = 4;
-	struct Table {
-		bool	used = false;
-		uint32	background = 0;
-		uint32	color = 0;
-		uint32	pixels[256];
-	};
-	Table	fTables[kTables];
-	int		fNext = 0;
-};
-
-// Which of sixteen mask pixels have coverage, a bit each: a text's ink is
-// mostly bare, and is taken sixteen pixels at a time. A mask pixel of no
-// coverage is all zero (black premultiplied by nothing).
-inline uint32 CoveredOfSixteen(const uint32* mask)
+// The alpha bytes of count pixels.
+inline void AlphasOf(const uint32* pixels, int count, uint8* alphas)
 {
+	int i = 0;
 #if defined(__SSE2__)
-	const __m128i zero = _mm_setzero_si128();
-	auto load = [mask](int at) { return _mm_loadu_si128((const __m128i*)(mask + at)); };
-	const __m128i bare = _mm_packs_epi16(
-		_mm_packs_epi32(_mm_cmpeq_epi32(load(0), zero), _mm_cmpeq_epi32(load(4), zero)),
-		_mm_packs_epi32(_mm_cmpeq_epi32(load(8), zero), _mm_cmpeq_epi32(load(12), zero)));
-	return ~(uint32)_mm_movemask_epi8(bare) & 0xffff;
-#else
-	uint32 covered = 0;
-	for (int i = 0; i < 16; i++)
-		covered |= (uint32)(mask[i] != 0) << i;
-	return covered;
+	auto load = [pixels](int at) {
+		return _mm_srli_epi32(_mm_loadu_si128((const __m128i*)(pixels + at)), 24);
+	};
+	for (; i + 16 <= count; i += 16) {
+		_mm_storeu_si128((__m128i*)(alphas + i), _mm_packus_epi16(
+			_mm_packs_epi32(load(i), load(i + 4)), _mm_packs_epi32(load(i + 8), load(i + 12))));
+	}
 #endif
+	for (; i < count; i++)
+		alphas[i] = (uint8)(pixels[i] >> 24);
 }
 
-// Coverage is a mask pixel's alpha.
-inline uint32 CoverageOf(uint32 pixel) { return pixel >> 24; }
-
-template<typename MaskPixel>
-void Canvas::_TextOver(const Mask& mask)
+// Coverage blends many pixels at a time, by arithmetic; a text Qt laid out
+// has it in its pixels' alpha.
+void Canvas::_TextOver(const Mask& mask, bool alphaFromPixels)
 {
 	const uint32 opaque = fOpaque ? 0xff000000 : 0;
 	const QPoint topLeft = mask.box.topLeft();
-	// Coverage bytes blend many pixels at a time, by arithmetic rather than
-	// a table per background.
-	if constexpr (sizeof(MaskPixel) == 1) {
-		const CoverageBlend blend = FastestCoverageBlend();
-		_EachClippedRow(mask.box, [&](uint32* pixels, int y, int left, int right) {
-			const uint8* maskRow = mask.bits + (y - topLeft.y()) * mask.stride;
-			return blend(pixels + left, maskRow + (left - topLeft.x()), right - left + 1, fHigh,
-				opaque);
-		});
-	} else {
-		thread_local BlendTables tables;
-		uint32 background = ~fHigh;
-		const uint32* blended = NULL;
-		_EachClippedRow(mask.box, [&](uint32* pixels, int y, int left, int right) {
-			const uint32* maskRow = (const uint32*)(mask.bits + (y - topLeft.y()) * mask.stride)
-				- topLeft.x();
-			bool painted = false;
-			auto paint = [&](int x) {
-				if (pixels[x] != background || blended == NULL) {
-					background = pixels[x];
-					blended = tables.For(background, fHigh);
-				}
-				pixels[x] = blended[CoverageOf(maskRow[x])] | opaque;
-				painted = true;
-			};
-			int x = left;
-			for (; x + 15 <= right; x += 16) {
-				for (uint32 covered = CoveredOfSixteen(maskRow + x); covered != 0;
-						covered &= covered - 1)
-					paint(x + __builtin_ctz(covered));
-			}
-			for (; x <= right; x++) {
-				if (CoverageOf(maskRow[x]) != 0)
-					paint(x);
-			}
-			return painted;
-		});
-	}
+	const CoverageBlend blend = FastestCoverageBlend();
+	thread_local std::vector<uint8> alphas;
+	_EachClippedRow(mask.box, [&](uint32* pixels, int y, int left, int right) {
+		const uchar* maskRow = mask.bits + (y - topLeft.y()) * mask.stride;
+		const int count = right - left + 1;
+		const uint8* coverage = maskRow + (left - topLeft.x());
+		if (alphaFromPixels) {
+			const uint32* from = (const uint32*)maskRow + (left - topLeft.x());
+			alphas.resize((size_t)count);
+			AlphasOf(from, count, alphas.data());
+			coverage = alphas.data();
+		}
+		return blend(pixels + left, coverage, count, fHigh, opaque);
+	});
 }
 
 // Whether count pixels are all pixel.

@@ -86,8 +86,7 @@ private:
 								bool alphaFromPixels);
 	template<typename PaintRow>
 			void			_EachClippedRow(const QRect& box, PaintRow paintRow);
-	template<typename MaskPixel>
-			void			_TextOver(const Mask& mask);
+			void			_TextOver(const Mask& mask, bool alphaFromPixels);
 			bool			_KeptTextOver(TextCoverage& kept, QPoint pen);
 			// Pixels of area written, other than by a solid fill.
 			void			_Touch(const QRect& area);

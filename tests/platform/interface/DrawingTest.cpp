@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -321,7 +322,8 @@ TEST(Text, LaidOverByCoverageTheSameInWideAndNarrowClips)
 	// Text over what is there blends long runs of its coverage many pixels
 	// at a time, and a clip a pixel wide pixel by pixel: both must give
 	// every pixel the same colour, on every background and in every colour,
-	// with and without an alpha channel of the target.
+	// with and without an alpha channel of the target, for a text put
+	// together from its glyphs and one Qt lays out.
 	struct Case {
 		const char* name;
 		color_space space;
@@ -335,10 +337,13 @@ TEST(Text, LaidOverByCoverageTheSameInWideAndNarrowClips)
 		{ "black on half-transparent", B_RGBA32, make_color(200, 100, 50, 128), kBlack },
 		{ "translucent on white", B_RGBA32, kWhite, make_color(20, 60, 220, 100) },
 	};
-	const char* kText = "kernel: usb 1-1: new high-speed USB device number 2 AVAWToTy";
+	const char* kTexts[] = {
+		"kernel: usb 1-1: new high-speed USB device number 2 AVAWToTy",
+		"Gr\xc3\xbc\xc3\x9f aus dem Caf\xc3\xa9 \xe2\x80\x94 na\xc3\xafve AVAWToTy",
+	};
 	const float kWidth = 400;
 	const float kHeight = 24;
-	auto draw = [&](const Case& c, std::vector<BRegion> clips) {
+	auto draw = [&](const Case& c, const char* text, std::vector<BRegion> clips) {
 		return Drawn(kWidth, kHeight, c.space, [&](BView* target) {
 			target->SetDrawingMode(B_OP_COPY);
 			target->SetHighColor(c.background);
@@ -347,7 +352,7 @@ TEST(Text, LaidOverByCoverageTheSameInWideAndNarrowClips)
 			target->SetHighColor(c.color);
 			for (BRegion& clip : clips) {
 				target->ConstrainClippingRegion(&clip);
-				target->DrawString(kText, BPoint(3, 17));
+				target->DrawString(text, BPoint(3, 17));
 			}
 			target->ConstrainClippingRegion(NULL);
 		});
@@ -358,20 +363,22 @@ TEST(Text, LaidOverByCoverageTheSameInWideAndNarrowClips)
 	BRegion odd;
 	for (int x = 0; x < kWidth; x++)
 		(x % 2 == 0 ? even : odd).Include(BRect(x, 0, x, kHeight - 1));
-	for (const Case& c : kCases) {
-		SCOPED_TRACE(c.name);
-		auto wide = draw(c, { BRegion(BRect(0, 0, kWidth - 1, kHeight - 1)) });
-		auto narrow = draw(c, { even, odd });
-		int inked = 0;
-		for (int y = 0; y < kHeight; y++) {
-			for (int x = 0; x < kWidth; x++) {
-				rgb_color got = PixelOf(narrow.get(), x, y);
-				rgb_color expected = PixelOf(wide.get(), x, y);
-				ASSERT_TRUE(got == expected) << x << "," << y;
-				inked += !(got == PixelOf(wide.get(), 0, 0));
+	for (const char* text : kTexts) {
+		for (const Case& c : kCases) {
+			SCOPED_TRACE(std::string(c.name) + ": " + text);
+			auto wide = draw(c, text, { BRegion(BRect(0, 0, kWidth - 1, kHeight - 1)) });
+			auto narrow = draw(c, text, { even, odd });
+			int inked = 0;
+			for (int y = 0; y < kHeight; y++) {
+				for (int x = 0; x < kWidth; x++) {
+					rgb_color got = PixelOf(narrow.get(), x, y);
+					rgb_color expected = PixelOf(wide.get(), x, y);
+					ASSERT_TRUE(got == expected) << x << "," << y;
+					inked += !(got == PixelOf(wide.get(), 0, 0));
+				}
 			}
+			EXPECT_GT(inked, 500);
 		}
-		EXPECT_GT(inked, 500);
 	}
 }
 
