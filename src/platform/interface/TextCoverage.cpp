@@ -65,18 +65,25 @@ bool ComposeTabledText(const QtFont& font, const QString& text, QPoint pen, cons
 	// Right of all glyphs before it, a glyph lies on bare pixels and is
 	// copied, with its bare padding; where those glyphs lie Qt composes it
 	// over them.
+	// Strides and places in locals: the byte stores may alias anything in
+	// memory, which would be read again for every row.
+	const qsizetype stride = coverage->stride;
+	uint8* const bytes = coverage->bytes.data();
 	int bareFrom = INT_MIN;
 	for (const PlacedGlyph& glyph : placed) {
 		const QRect& area = glyph.area;
 		const GlyphMask& mask = *glyph.mask;
-		const int own = std::clamp(bareFrom, area.left(), area.right() + 1);
-		for (int y = area.top(); y <= area.bottom(); y++) {
-			const uint8* from = mask.coverage.data() + (size_t)(y - glyph.at.y()) * mask.stride;
-			uint8* to = coverage->bytes.data() + (size_t)(y - ink.top()) * coverage->stride;
-			for (int x = area.left(); x < own; x++)
-				to[x - ink.left()] = Over(to[x - ink.left()], from[x - glyph.at.x()]);
-			for (int x = own; x <= area.right(); x += 8)
-				std::memcpy(to + (x - ink.left()), from + (x - glyph.at.x()), 8);
+		const qsizetype maskStride = mask.stride;
+		const int width = area.width();
+		const int over = std::clamp(bareFrom, area.left(), area.right() + 1) - area.left();
+		const uint8* from = mask.coverage.data()
+			+ (size_t)(area.top() - glyph.at.y()) * maskStride + (area.left() - glyph.at.x());
+		uint8* to = bytes + (size_t)(area.top() - ink.top()) * stride + (area.left() - ink.left());
+		for (int rows = area.height(); rows > 0; rows--, from += maskStride, to += stride) {
+			for (int x = 0; x < over; x++)
+				to[x] = Over(to[x], from[x]);
+			for (int x = over; x < width; x += 8)
+				std::memcpy(to + x, from + x, 8);
 		}
 		bareFrom = std::max(bareFrom, area.right() + 1);
 	}

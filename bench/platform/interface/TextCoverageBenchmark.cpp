@@ -1,6 +1,6 @@
-// A list cell's text of about 120 characters laid over its background, the
-// coverage already composed: four pixels a step and, where the processor
-// has AVX2, eight.
+// A list cell's text of about 120 characters: its coverage put together
+// from its glyphs' masks, and that coverage laid over the cell's
+// background four pixels a step and, where the processor has AVX2, eight.
 
 #include <interface/CoverageBlend.h>
 #include <interface/Font.h>
@@ -14,19 +14,40 @@
 
 namespace {
 
+const QString kText = "<13>Dec 25 04:00:00 host-7 sshd[2291]: message number 4711 with some "
+	"more text to make it about 120 bytes long, AVAWToTy 90210";
+const QPoint kPen(0, 12);
+const QRect kBox(0, 0, 1000, 16);
+
+const BPrivate::QtFont* PlainFont(benchmark::State& state)
+{
+	const BPrivate::QtFont* font = BPrivate::TestInterface::WaitForServer() == B_OK
+		? BPrivate::QtFontFor(*be_plain_font) : NULL;
+	if (font == NULL)
+		state.SkipWithError("no display server");
+	return font;
+}
+
+void BM_ComposeText(benchmark::State& state)
+{
+	const BPrivate::QtFont* font = PlainFont(state);
+	if (font == NULL)
+		return;
+	BPrivate::TextCoverage coverage;
+	for (auto _ : state) {
+		BPrivate::ComposeTabledText(*font, kText, kPen, kBox, &coverage);
+		benchmark::DoNotOptimize(coverage.bytes.data());
+	}
+}
+BENCHMARK(BM_ComposeText);
+
 void BlendText(benchmark::State& state, BPrivate::CoverageBlend blend)
 {
-	if (BPrivate::TestInterface::WaitForServer() != B_OK) {
-		state.SkipWithError("no display server");
+	const BPrivate::QtFont* font = PlainFont(state);
+	if (font == NULL)
 		return;
-	}
-	const BPrivate::QtFont* font = BPrivate::QtFontFor(*be_plain_font);
 	BPrivate::TextCoverage coverage;
-	const QString text = "<13>Dec 25 04:00:00 host-7 sshd[2291]: message number 4711 with some "
-		"more text to make it about 120 bytes long, AVAWToTy 90210";
-	if (font == NULL
-		|| !BPrivate::ComposeTabledText(*font, text, QPoint(0, 12), QRect(0, 0, 1000, 16),
-			&coverage)
+	if (!BPrivate::ComposeTabledText(*font, kText, kPen, kBox, &coverage)
 		|| coverage.ink.isEmpty()) {
 		state.SkipWithError("the text is not tabled");
 		return;
