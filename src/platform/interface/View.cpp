@@ -7,6 +7,7 @@
 #include <interface/Polygon.h>
 #include <interface/RegionData.h>
 #include <interface/ScrollBar.h>
+#include <interface/ViewText.h>
 #include <interface/ViewUpdates.h>
 #include <interface/Window.h>
 #include <interface/WindowSurface.h>
@@ -984,17 +985,33 @@ bool BView::_PrepareCanvas(Canvas* canvas) const
 	if (surface->image.isNull())
 		return false;
 	BPoint origin = _OriginInWindow();
-	QRegion clip = fInUpdate ? fUpdateClip.fData->region : _VisibleRegion().fData->region;
-	if (fState.hasClipping) {
-		clip &= fState.clipping.fData->region.translated(PixelOf(origin.x),
-			PixelOf(origin.y));
-	}
 	canvas->SetTarget(&surface->image, surface->opaque, &surface->uniform);
-	canvas->SetClip(clip);
+	canvas->SetClip(_DrawingClip(fInUpdate ? fUpdateClip : _VisibleRegion(), origin)
+		.fData->region);
 	canvas->SetOrigin(origin);
 	canvas->SetColors(fState.high, fState.low);
 	canvas->SetMode(fState.mode, fState.alphaSource, fState.alphaFunction);
 	return !canvas->Clip().isEmpty();
+}
+
+const BRegion& BView::_DrawingClip(const BRegion& base, BPoint origin) const
+{
+	if (!fState.hasClipping)
+		return base;
+	// Equal regions compare in a step when one is a copy of the other.
+	ClipCache& cache = fClipCache;
+	if (cache.valid && cache.origin == origin
+		&& cache.base.fData->region == base.fData->region
+		&& cache.constraint.fData->region == fState.clipping.fData->region) {
+		return cache.clip;
+	}
+	cache.base = base;
+	cache.origin = origin;
+	cache.constraint = fState.clipping;
+	cache.clip.fData->region = base.fData->region
+		& fState.clipping.fData->region.translated(PixelOf(origin.x), PixelOf(origin.y));
+	cache.valid = true;
+	return cache.clip;
 }
 
 void BView::_FinishCanvas(const Canvas& canvas) const
@@ -1324,7 +1341,11 @@ void BView::DrawString(const char* string, int32 length, BPoint where, escapemen
 	if (string == NULL || length <= 0)
 		return;
 	length = (int32)strnlen(string, length);
-	float width = StringWidth(string, length);
+	_DrawString(string, length, where, StringWidth(string, length));
+}
+
+void BView::_DrawString(const char* string, int32 length, BPoint where, float width)
+{
 	fState.penLocation = BPoint(where.x + width, where.y);
 	const BPrivate::QtFont* font = BPrivate::QtFontFor(fState.font);
 	Canvas canvas;
@@ -1382,6 +1403,18 @@ void BView::Invalidate(const BRegion* region)
 void BPrivate::ScrollViewPixels(BView* view, int32 dx, int32 dy)
 {
 	view->_ScrollPixels(dx, dy);
+}
+
+const BFont& BPrivate::CurrentFont(const BView* view)
+{
+	return view->fState.font;
+}
+
+void BPrivate::DrawMeasuredString(BView* view, const char* string, int32 length, BPoint where,
+	float width)
+{
+	if (string != NULL && length > 0)
+		view->_DrawString(string, length, where, width);
 }
 
 void BView::_ScrollPixels(int32 dx, int32 dy)

@@ -21,6 +21,9 @@ class BWindow;
 namespace BPrivate {
 class Canvas;
 void ScrollViewPixels(BView* view, int32 dx, int32 dy);
+const BFont& CurrentFont(const BView* view);
+void DrawMeasuredString(BView* view, const char* string, int32 length, BPoint where,
+	float width);
 }
 
 struct escapement_delta {
@@ -270,6 +273,9 @@ private:
 	friend class BBitmap;
 	friend class BScrollBar;
 	friend void BPrivate::ScrollViewPixels(BView* view, int32 dx, int32 dy);
+	friend const BFont& BPrivate::CurrentFont(const BView* view);
+	friend void BPrivate::DrawMeasuredString(BView* view, const char* string, int32 length,
+		BPoint where, float width);
 
 	struct State {
 		rgb_color			high;
@@ -282,6 +288,16 @@ private:
 		BFont				font;
 		bool				hasClipping;
 		BRegion				clipping;		// view coordinates
+	};
+
+	// The clip the last drawing call drew in and what it was made of: the
+	// calls of a pass draw in the same clip many times over.
+	struct ClipCache {
+		bool				valid = false;
+		BRegion				base;			// window pixels
+		BPoint				origin;
+		BRegion				constraint;		// view coordinates
+		BRegion				clip;			// window pixels
 	};
 
 	struct LineItem {
@@ -307,6 +323,10 @@ private:
 			// The part it draws into: the content without its shown children.
 			const BRegion&	_VisibleRegion() const;
 			bool			_PrepareCanvas(BPrivate::Canvas* canvas) const;
+			// base (window pixels) cut by the constrained clipping, if any.
+			const BRegion&	_DrawingClip(const BRegion& base, BPoint origin) const;
+			void			_DrawString(const char* string, int32 length, BPoint where,
+								float width);
 			void			_FinishCanvas(const BPrivate::Canvas& canvas) const;
 			bool			_HasPulseViews() const;
 			void			_Navigate(bool forward);
@@ -337,6 +357,7 @@ private:
 			// While the update pass runs Draw: the part it repaints (window pixels).
 			bool			fInUpdate;
 			BRegion			fUpdateClip;
+	mutable	ClipCache		fClipCache;
 };
 
 #endif
