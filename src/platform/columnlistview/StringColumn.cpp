@@ -1,14 +1,17 @@
 #include <columnlistview/StringColumn.h>
 
+#include <columnlistview/BorrowedStringField.h>
 #include <columnlistview/StringField.h>
 #include <interface/Font.h>
 #include <interface/TextCuts.h>
 #include <interface/View.h>
+#include <interface/ViewText.h>
 #include <interface/VisibleText.h>
 
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include <strings.h>
@@ -17,13 +20,27 @@ namespace {
 
 const char* TextOf(const BField* field)
 {
+	// A list's rows hand their texts on in a borrowed field: it needs no
+	// search of the class tree, which costs more than a short cell's text.
+	if (field != NULL && typeid(*field) == typeid(BPrivate::BorrowedStringField))
+		return static_cast<const BPrivate::BorrowedStringField*>(field)->String();
 	const BStringField* stringField = dynamic_cast<const BStringField*>(field);
 	return stringField != NULL ? stringField->String() : "";
 }
 
 const char* const kEllipsis = "\xe2\x80\xa6";
-// How far kerning may take a text past the sum of its characters' advances.
-const float kEstimateSlack = 4;
+
+// What cells put together on their way to the screen, kept from one cell to
+// the next so that drawing a cell allocates nothing.
+struct CellScratch {
+	std::string			visible;
+	std::string			shortened;
+	std::string			trial;
+	std::vector<int32>	starts;
+	std::vector<float>	endCuts;
+};
+
+thread_local CellScratch sCellScratch;
 
 }	// namespace
 
@@ -36,7 +53,9 @@ const float kEstimateSlack = 4;
 float BStringColumn::Shorten(const BFont& font, const char* text, float fullWidth, float room,
 	std::string* shortened) const
 {
-	std::vector<int32> starts;	// byte offset of each character, and the end
+	// The byte offset of each character, and the end.
+	std::vector<int32>& starts = sCellScratch.starts;
+	starts.clear();
 	for (int32 i = 0; text[i] != '\0'; i++) {
 		if (((uint8)text[i] & 0xc0) != 0x80)
 			starts.push_back(i);
@@ -66,10 +85,10 @@ float BStringColumn::Shorten(const BFont& font, const char* text, float fullWidt
 	};
 	bool atEnd = fTruncate != B_TRUNCATE_BEGINNING && fTruncate != B_TRUNCATE_MIDDLE
 		&& fTruncate != B_TRUNCATE_SMART;
-	std::vector<float> endCuts;
+	std::vector<float>& endCuts = sCellScratch.endCuts;
 	bool measured = atEnd && BPrivate::EndCutWidths(font, text, &endCuts)
 		&& (int32)endCuts.size() == count;
-	std::string trial;
+	std::string& trial = sCellScratch.trial;
 	auto widthOf = [&](int32 keep) {
 		if (measured)
 			return endCuts[keep];
@@ -100,9 +119,7 @@ BStringColumn::BStringColumn(const char* title, float width, float minWidth, flo
 	uint32 truncate, alignment align)
 	:
 	BTitledColumn(title, width, minWidth, maxWidth, align),
-	fTruncate(truncate),
-	fAdvances{},
-	fHasAdvances(false)
+	fTruncate(truncate)
 {
 }
 
@@ -124,52 +141,20 @@ void BStringColumn::DrawField(BField* field, BRect rect, BView* targetView)
 	if (text[0] == '\0')
 		return;
 	// Received texts may hold controls and broken UTF-8: drawn as pictures.
-	std::string visible;
-	if (BPrivate::MakeVisibleText(text, &visible))
-		text = visible.c_str();
-	BFont font;
-	targetView->GetFont(&font);
+	CellScratch& scratch = sCellScratch;
+	if (BPrivate::MakeVisibleText(text, &scratch.visible))
+		text = scratch.visible.c_str();
+	const BFont& font = BPrivate::CurrentFont(targetView);
 	float room = rect.Width() - 2 * kTextMargin;
-	// A left-aligned text well inside the cell needs no exact width: most
-	// cells of a long list are drawn without shaping the text twice.
-	bool plain;
-	float estimate = _Estimate(font, text, &plain);
-	if (plain && Alignment() == B_ALIGN_LEFT && estimate <= room - kEstimateSlack) {
-		DrawString(text, targetView, rect, estimate, font);
-		return;
-	}
-	float width = font.StringWidth(text);
+	int32 length = (int32)std::strlen(text);
+	float width = font.StringWidth(text, length);
 	if (width <= room) {
-		DrawString(text, targetView, rect, width, font);
+		_DrawMeasuredString(text, length, targetView, rect, width, font);
 		return;
 	}
-	std::string shortened;
-	width = Shorten(font, text, width, room, &shortened);
-	DrawString(shortened.c_str(), targetView, rect, width, font);
-}
-
-
-float BStringColumn::_Estimate(const BFont& font, const char* text, bool* plain)
-{
-	if (!fHasAdvances || font != fAdvanceFont) {
-		char character[2] = { 0, 0 };
-		for (int32 i = 0; i < 95; i++) {
-			character[0] = (char)(' ' + i);
-			fAdvances[i] = font.StringWidth(character, 1);
-		}
-		fAdvanceFont = font;
-		fHasAdvances = true;
-	}
-	float width = 0;
-	for (const char* c = text; *c != '\0'; c++) {
-		if (*c < ' ' || *c > '~') {
-			*plain = false;
-			return 0;
-		}
-		width += fAdvances[*c - ' '];
-	}
-	*plain = true;
-	return width;
+	width = Shorten(font, text, width, room, &scratch.shortened);
+	_DrawMeasuredString(scratch.shortened.c_str(), (int32)scratch.shortened.size(), targetView,
+		rect, width, font);
 }
 
 

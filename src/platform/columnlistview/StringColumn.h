@@ -27,14 +27,7 @@ private:
 			float			Shorten(const BFont& font, const char* text, float fullWidth,
 								float room, std::string* shortened) const;
 
-			// The sum of the characters' advances for a text of printable
-			// ASCII (with *plain set), else 0: a measure without shaping.
-			float			_Estimate(const BFont& font, const char* text, bool* plain);
-
 			uint32			fTruncate;
-			BFont			fAdvanceFont;
-			float			fAdvances[95];	// of ' ' to '~' in fAdvanceFont
-			bool			fHasAdvances;
 };
 
 #endif

@@ -2,6 +2,7 @@
 
 #include <interface/ControlLook.h>
 #include <interface/View.h>
+#include <interface/ViewText.h>
 
 #include <cmath>
 
@@ -64,6 +65,19 @@ void BTitledColumn::DrawString(const char* text, BView* targetView, BRect rect, 
 {
 	if (width < 0)
 		width = font.StringWidth(text);
+	targetView->DrawString(text, _PlaceOf(rect, width, font));
+}
+
+
+void BTitledColumn::_DrawMeasuredString(const char* text, int32 length, BView* targetView,
+	BRect rect, float width, const BFont& font)
+{
+	BPrivate::DrawMeasuredString(targetView, text, length, _PlaceOf(rect, width, font), width);
+}
+
+
+BPoint BTitledColumn::_PlaceOf(BRect rect, float width, const BFont& font)
+{
 	float x;
 	switch (Alignment()) {
 		case B_ALIGN_RIGHT:
@@ -81,7 +95,7 @@ void BTitledColumn::DrawString(const char* text, BView* targetView, BRect rect, 
 	const font_height& height = _HeightOf(font);
 	float baseline = std::floor(rect.top + (rect.Height() + 1 - height.ascent - height.descent)
 		/ 2 + height.ascent + 0.5f);
-	targetView->DrawString(text, BPoint(x, baseline));
+	return BPoint(x, baseline);
 }
 
 

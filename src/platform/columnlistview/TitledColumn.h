@@ -30,7 +30,17 @@ public:
 	// The room left and right of a cell's text.
 	static	constexpr float	kTextMargin = 5.0f;
 
+protected:
+			// The same for the length bytes of text, whose width in font,
+			// the view's, the caller has measured (not estimated): the
+			// view does not measure it again.
+			void			_DrawMeasuredString(const char* text, int32 length,
+								BView* targetView, BRect rect, float width,
+								const BFont& font);
+
 private:
+			// Where a text of width in font starts on its baseline in rect.
+			BPoint			_PlaceOf(BRect rect, float width, const BFont& font);
 			// The font the last cell was drawn in, and its height: a list
 			// draws many cells of one font.
 			const font_height& _HeightOf(const BFont& font);
