@@ -288,14 +288,13 @@ namespace {
 // one font for long runs.
 thread_local std::vector<CachedFont> sCache;
 thread_local size_t sLastHit = 0;
+// The font asked for last and its answer, found without making its key:
+// the cells of a list ask for one font several times each.
+thread_local BFont sLastAsked;
+thread_local const QtFont* sLastAnswer = NULL;
 
-}	// namespace
-
-const QtFont* QtFontFor(const BFont& font)
+const QtFont* CachedFontOf(const FontKey& key)
 {
-	if (!QtReady())
-		return NULL;
-	FontKey key = KeyOf(font);
 	if (sLastHit < sCache.size() && sCache[sLastHit].key == key)
 		return sCache[sLastHit].font.get();
 	for (size_t i = 0; i < sCache.size(); i++) {
@@ -309,6 +308,19 @@ const QtFont* QtFontFor(const BFont& font)
 	sCache.push_back(CachedFont{ key, std::make_unique<QtFont>(QFontOf(key)) });
 	sLastHit = sCache.size() - 1;
 	return sCache.back().font.get();
+}
+
+}	// namespace
+
+const QtFont* QtFontFor(const BFont& font)
+{
+	if (!QtReady())
+		return NULL;
+	if (sLastAnswer != NULL && font == sLastAsked)
+		return sLastAnswer;
+	sLastAsked = font;
+	sLastAnswer = CachedFontOf(KeyOf(font));
+	return sLastAnswer;
 }
 
 const QtFont* QtFontOf(const QFont& font)
