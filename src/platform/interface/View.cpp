@@ -31,6 +31,9 @@ B_REGISTER_ARCHIVABLE(BView);
 
 namespace {
 
+// The clips a view keeps: a list's columns and what lies between them.
+const size_t kDrawingClips = 8;
+
 // How far an edge moves when the parent grows by delta, by its rule.
 float EdgeShift(uint32 rule, float delta)
 {
@@ -999,19 +1002,25 @@ const BRegion& BView::_DrawingClip(const BRegion& base, BPoint origin) const
 	if (!fState.hasClipping)
 		return base;
 	// Equal regions compare in a step when one is a copy of the other.
-	ClipCache& cache = fClipCache;
-	if (cache.valid && cache.origin == origin
-		&& cache.base.fData->region == base.fData->region
-		&& cache.constraint.fData->region == fState.clipping.fData->region) {
-		return cache.clip;
+	const QRegion& constraint = fState.clipping.fData->region;
+	for (const DrawingClip& kept : fDrawingClips) {
+		if (kept.origin == origin && kept.constraint.fData->region == constraint
+			&& kept.base.fData->region == base.fData->region) {
+			return kept.clip;
+		}
 	}
-	cache.base = base;
-	cache.origin = origin;
-	cache.constraint = fState.clipping;
-	cache.clip.fData->region = base.fData->region
-		& fState.clipping.fData->region.translated(PixelOf(origin.x), PixelOf(origin.y));
-	cache.valid = true;
-	return cache.clip;
+	if (fDrawingClips.size() < kDrawingClips) {
+		fDrawingClips.emplace_back();
+		fNextDrawingClip = fDrawingClips.size() - 1;
+	}
+	DrawingClip& made = fDrawingClips[fNextDrawingClip];
+	fNextDrawingClip = (fNextDrawingClip + 1) % kDrawingClips;
+	made.base = base;
+	made.origin = origin;
+	made.constraint = fState.clipping;
+	made.clip.fData->region = base.fData->region
+		& constraint.translated(PixelOf(origin.x), PixelOf(origin.y));
+	return made.clip;
 }
 
 void BView::_FinishCanvas(const Canvas& canvas) const

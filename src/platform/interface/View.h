@@ -290,10 +290,8 @@ private:
 		BRegion				clipping;		// view coordinates
 	};
 
-	// The clip the last drawing call drew in and what it was made of: the
-	// calls of a pass draw in the same clip many times over.
-	struct ClipCache {
-		bool				valid = false;
+	// A clip that drawing calls drew in and what it was made of.
+	struct DrawingClip {
 		BRegion				base;			// window pixels
 		BPoint				origin;
 		BRegion				constraint;		// view coordinates
@@ -357,7 +355,10 @@ private:
 			// While the update pass runs Draw: the part it repaints (window pixels).
 			bool			fInUpdate;
 			BRegion			fUpdateClip;
-	mutable	ClipCache		fClipCache;
+			// The clips drawn in lately: a pass draws many times in each of
+			// a few (the columns of a list).
+	mutable	std::vector<DrawingClip> fDrawingClips;
+	mutable	size_t			fNextDrawingClip = 0;	// the one to replace
 };
 
 #endif

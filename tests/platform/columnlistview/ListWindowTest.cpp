@@ -321,6 +321,48 @@ TEST(ColumnListTruncation, LongTextEndsInAnEllipsisWithinTheColumnWidth)
 }
 
 
+TEST(ColumnListTruncation, EachCellIsDrawnInTheFontOfItsMoment)
+{
+	// A column and the fonts keep what they found for the font of the cell
+	// before; a font changed between two cells must show in the second.
+	const BFont* const kFonts[] = { be_plain_font, be_bold_font, be_plain_font, be_fixed_font };
+	const int kCells = 4;
+	const int kWidth = 80;
+	BStringField field("postfix/smtpd[20331]: connect");
+	auto cellOf = [&](int i) { return BRect(i * kWidth, 0, (i + 1) * kWidth - 1, 15); };
+	// The ink of each cell, from the cell's left edge.
+	auto inkByCell = [&](const std::set<std::pair<int, int>>& ink) {
+		std::vector<std::set<std::pair<int, int>>> cells(kCells);
+		for (const auto& pixel : ink)
+			cells[pixel.first / kWidth].insert({ pixel.first % kWidth, pixel.second });
+		return cells;
+	};
+	for (alignment align : { B_ALIGN_LEFT, B_ALIGN_RIGHT }) {
+		SCOPED_TRACE(align);
+		BStringColumn column("t", kWidth, 40, 300, B_TRUNCATE_END, align);
+		auto cells = inkByCell(Drawn([&](BView* view) {
+			for (int i = 0; i < kCells; i++) {
+				view->SetFont(kFonts[i]);
+				column.DrawField(&field, cellOf(i), view);
+			}
+		}));
+		EXPECT_FALSE(cells[0].empty());
+		EXPECT_EQ(cells[2], cells[0]);
+		EXPECT_NE(cells[1], cells[0]);
+		EXPECT_NE(cells[3], cells[0]);
+		EXPECT_NE(cells[3], cells[1]);
+		for (int i = 0; i < kCells; i++) {
+			BStringColumn alone("t", kWidth, 40, 300, B_TRUNCATE_END, align);
+			auto cell = inkByCell(Drawn([&](BView* view) {
+				view->SetFont(kFonts[i]);
+				alone.DrawField(&field, cellOf(i), view);
+			}));
+			EXPECT_EQ(cells[i], cell[i]) << i;
+		}
+	}
+}
+
+
 TEST(ColumnListTruncation, TextsCompareWithoutCase)
 {
 	BStringColumn column("t", 100, 40, 300, B_TRUNCATE_END);

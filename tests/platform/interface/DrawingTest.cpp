@@ -5,6 +5,7 @@
 #include <interface/Polygon.h>
 #include <interface/Region.h>
 #include <interface/Screen.h>
+#include <interface/Window.h>
 
 #include <functional>
 #include <set>
@@ -424,6 +425,155 @@ TEST(Clipping, ConstrainedRegionLimitsDrawingUntilLifted)
 	});
 	EXPECT_EQ(PixelsOfColor(bitmap.get(), kBlack).size(), 50u);
 	EXPECT_EQ(PixelOf(bitmap.get(), 9, 9), kRed);
+}
+
+TEST(Clipping, EveryCallDrawsInTheClipOfItsMoment)
+{
+	// A view keeps the clips it drew in lately, made of its visible part,
+	// its place and its constrained region: any of them changed between
+	// two calls must show in the second.
+	struct Case {
+		const char* name;
+		std::function<void(BView* view)> draw;
+		std::vector<BRect> black;
+		std::vector<BRect> red;
+	};
+	auto constrain = [](BView* view, BRect rect) {
+		BRegion region(rect);
+		view->ConstrainClippingRegion(&region);
+	};
+	auto fill = [](BView* view, rgb_color color) {
+		view->SetHighColor(color);
+		view->FillRect(view->Bounds());
+	};
+	const BRect kLeft(0, 0, 4, 19);
+	const BRect kRight(10, 0, 14, 19);
+	const Case kCases[] = {
+		{ "another region", [&](BView* view) {
+			constrain(view, kLeft);
+			fill(view, kBlack);
+			constrain(view, kRight);
+			fill(view, kRed);
+		}, { kLeft }, { kRight } },
+		{ "the view moved", [&](BView* view) {
+			constrain(view, kLeft);
+			fill(view, kBlack);
+			view->MoveTo(5, 0);
+			fill(view, kRed);
+		}, { kLeft }, { BRect(5, 0, 9, 19) } },
+		{ "the view scrolled", [&](BView* view) {
+			constrain(view, kLeft);
+			fill(view, kBlack);
+			view->ScrollTo(BPoint(-5, 0));
+			fill(view, kRed);
+		}, { kLeft }, { BRect(5, 0, 9, 19) } },
+		{ "a state popped", [&](BView* view) {
+			constrain(view, kLeft);
+			view->PushState();
+			constrain(view, kRight);
+			fill(view, kBlack);
+			view->PopState();
+			fill(view, kRed);
+		}, { kRight }, { kLeft } },
+		{ "a child came over it", [&](BView* view) {
+			constrain(view, BRect(0, 0, 9, 19));
+			fill(view, kBlack);
+			view->AddChild(new BView(kLeft, "over", B_FOLLOW_NONE, 0));
+			fill(view, kRed);
+		}, { kLeft }, { BRect(5, 0, 9, 19) } },
+		{ "more regions than it keeps", [&](BView* view) {
+			for (int band = 0; band < 10; band++) {
+				constrain(view, BRect(2 * band, 0, 2 * band + 1, 19));
+				fill(view, kBlack);
+			}
+			for (int band = 1; band < 10; band += 2) {
+				constrain(view, BRect(2 * band, 0, 2 * band + 1, 19));
+				fill(view, kRed);
+			}
+		}, { BRect(0, 0, 1, 19), BRect(4, 0, 5, 19), BRect(8, 0, 9, 19), BRect(12, 0, 13, 19),
+			BRect(16, 0, 17, 19) },
+		{ BRect(2, 0, 3, 19), BRect(6, 0, 7, 19), BRect(10, 0, 11, 19), BRect(14, 0, 15, 19),
+			BRect(18, 0, 19, 19) } },
+	};
+	auto pixelsIn = [](const std::vector<BRect>& rects) {
+		std::set<std::pair<int, int>> pixels;
+		for (BRect rect : rects) {
+			for (int y = (int)rect.top; y <= (int)rect.bottom; y++) {
+				for (int x = (int)rect.left; x <= (int)rect.right; x++)
+					pixels.insert({ x, y });
+			}
+		}
+		return pixels;
+	};
+	for (const Case& c : kCases) {
+		SCOPED_TRACE(c.name);
+		auto bitmap = Canvas(20, 20);
+		BView* parent = new BView(bitmap->Bounds(), "parent", B_FOLLOW_ALL_SIDES, B_WILL_DRAW);
+		BView* view = new BView(bitmap->Bounds(), "view", B_FOLLOW_NONE, B_WILL_DRAW);
+		bitmap->AddChild(parent);
+		parent->AddChild(view);
+		ASSERT_TRUE(bitmap->Lock());
+		fill(parent, kWhite);
+		c.draw(view);
+		view->Sync();
+		bitmap->Unlock();
+		EXPECT_EQ(PixelsOfColor(bitmap.get(), kBlack), pixelsIn(c.black));
+		EXPECT_EQ(PixelsOfColor(bitmap.get(), kRed), pixelsIn(c.red));
+	}
+}
+
+TEST(Clipping, AnUpdatePassDrawsOnlyWhatItRepairsWithinTheSameConstrainedRegion)
+{
+	// Each pass fills the view in a colour of its own within one region;
+	// only the part a pass repairs takes its colour.
+	class ConstrainedView : public BView {
+	public:
+		ConstrainedView(BRect frame)
+			: BView(frame, "constrained", B_FOLLOW_NONE, B_WILL_DRAW)
+		{
+			SetViewColor(B_TRANSPARENT_COLOR);
+		}
+
+		void Draw(BRect) override
+		{
+			BRegion region(BRect(0, 0, 49, 49));
+			ConstrainClippingRegion(&region);
+			SetHighColor(color);
+			FillRect(Bounds());
+			ConstrainClippingRegion(NULL);
+		}
+
+		rgb_color color = kBlack;
+	};
+	BWindow* window = new BWindow(BRect(0, 0, 99, 99), "passes", B_TITLED_WINDOW, 0);
+	ConstrainedView* view = new ConstrainedView(window->Bounds());
+	window->AddChild(view);
+	ASSERT_TRUE(window->Lock());
+	window->UpdateIfNeeded();
+	const struct { BRect repaired; rgb_color color; } kPasses[] = {
+		{ BRect(0, 0, 9, 9), kRed },
+		{ BRect(20, 20, 29, 29), kWhite },
+		{ BRect(40, 0, 69, 9), make_color(0, 0, 255) },
+	};
+	for (const auto& pass : kPasses) {
+		view->color = pass.color;
+		view->Invalidate(pass.repaired);
+		window->UpdateIfNeeded();
+	}
+	std::unique_ptr<BBitmap> image(TestInterface::WindowImage(window));
+	window->Quit();
+	ASSERT_NE(image, nullptr);
+	for (int y = 0; y < 50; y++) {
+		for (int x = 0; x < 50; x++) {
+			rgb_color expected = kBlack;
+			for (const auto& pass : kPasses) {
+				if (pass.repaired.Contains(BPoint(x, y)))
+					expected = pass.color;
+			}
+			ASSERT_TRUE(SameRGB(PixelOf(image.get(), x, y), expected)) << x << "," << y;
+		}
+	}
+	EXPECT_FALSE(SameRGB(PixelOf(image.get(), 60, 5), make_color(0, 0, 255)));
 }
 
 TEST(DrawingState, PopStateRestoresWhatPushStateSaved)
