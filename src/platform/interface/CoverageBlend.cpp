@@ -148,7 +148,9 @@ CoverageBlend FastestCoverageBlend()
 
 #else
 
-static bool BlendCoverageOne(uint32* pixels, const uint8* coverage, int count, uint32 color,
+namespace {
+
+bool BlendCoverageOne(uint32* pixels, const uint8* coverage, int count, uint32 color,
 	uint32 opaque)
 {
 	bool painted = false;
@@ -167,6 +169,8 @@ static bool BlendCoverageOne(uint32* pixels, const uint8* coverage, int count, u
 	}
 	return painted;
 }
+
+}	// namespace
 
 CoverageBlend FastestCoverageBlend()
 {
