@@ -136,6 +136,12 @@ bool BColumn::AcceptsField(const BField* field) const
 }
 
 
+const char* BColumn::DrawnText(BField* field) const
+{
+	return NULL;
+}
+
+
 rgb_color BColumn::TextColor(const BRow* row) const
 {
 	return ControlLook::TextColor();

@@ -54,6 +54,11 @@ public:
 	// The colour DrawField starts with for the row's field, on every
 	// background; the default is the control look's text colour.
 	virtual	rgb_color		TextColor(const BRow* row) const;
+	// The text that DrawField draws of field and nothing else, so that the
+	// same text in the same cell, colour and font is drawn the same, and a
+	// list leaves a cell that would show the same as it is; NULL (the
+	// default) for a column that draws anything else.
+	virtual	const char*		DrawnText(BField* field) const;
 
 private:
 	friend class BColumnListView;

@@ -7,6 +7,7 @@
 #include <interface/ControlLook.h>
 #include <interface/ListView.h>
 #include <interface/ScrollBar.h>
+#include <interface/ViewUpdates.h>
 #include <interface/Window.h>
 
 #include <algorithm>
@@ -71,6 +72,7 @@ void RowView::Draw(BRect updateRect)
 	double scrollY = fList->fScrollY;
 	int32 first = rows.IndexAt(scrollY + updateRect.top);
 	if (first >= rows.Count()) {
+		fShown.clear();
 		PushState();
 		_FillBackground(updateRect);
 		PopState();
@@ -96,6 +98,14 @@ void RowView::_FillBackground(BRect rect)
 // at most a few rows beyond its own, and those rows are laid down before
 // it is drawn: every pixel takes the same drawing, in the same order, as
 // when the whole background comes first.
+//
+// A cell that would show what it showed when last drawn whole, at the same
+// place, where nothing else has written since, is left as it is, and its
+// background is not laid down again: a list following a flood from one
+// sender draws its messages and little else. Only a cell whose ink stayed
+// inside it counts as shown, and a cell drawn now whose ink leaves it has
+// the cells it reaches drawn again by the next pass, so that no pixel comes
+// out other than a whole drawing gives.
 void RowView::_DrawRows(BRect updateRect, int32 first, int32 last)
 {
 	const RowStore& rows = *fList->fRows;
@@ -113,16 +123,12 @@ void RowView::_DrawRows(BRect updateRect, int32 first, int32 last)
 
 	PushState();
 	const drawing_mode mode = DrawingMode();
+	BFont font;
+	GetFont(&font);
 	font_height height;
-	GetFontHeight(&height);
+	font.GetHeight(&height);
 	const int32 reach = 1 + (int32)std::ceil(
 		(height.ascent + height.descent + height.leading) / std::max(1.0f, lowest));
-	// The visible columns that reach into updateRect, with their edges.
-	struct Strip {
-		BColumn*	column;
-		float		left;
-		float		right;
-	};
 	std::vector<Strip> strips;
 	float x = -fList->fScrollX;
 	for (BColumn* column : fList->fColumns) {
@@ -130,11 +136,67 @@ void RowView::_DrawRows(BRect updateRect, int32 first, int32 last)
 			continue;
 		float right = x + column->Width();
 		if (right >= updateRect.left && x <= updateRect.right)
-			strips.push_back(Strip{ column, x, right });
+			strips.push_back(Strip{ column, x, right, column->Alignment() });
 		x = right + 1;
 		if (x > updateRect.right)
 			break;
 	}
+	const size_t stripCount = strips.size();
+	auto cellOf = [&](size_t i, size_t s) {
+		return BRect(strips[s].left, visible[i].top, strips[s].right - 1,
+			visible[i].top + visible[i].row->Height() - 1);
+	};
+
+	// Which cells may be left as they are.
+	const BRect writtenOver = TakeWrittenOver(this);
+	if (!(strips == fShownStrips) || font != fShownFont) {
+		fShown.clear();
+		fShownStrips = strips;
+		fShownFont = font;
+	}
+	BRegion clip;
+	GetClippingRegion(&clip);
+	// Cells are known to be drawn whole where the pass draws a rectangle.
+	const BRect drawnWhole = clip.CountRects() == 1 ? clip.Frame() : BRect();
+	const BRect bounds = Bounds();
+	auto wholeIn = [&](BRect rect) { return drawnWhole.Contains(rect & bounds); };
+	BRow* focusRow = IsFocus() ? fList->fFocusRow : NULL;
+	std::vector<ShownRow> shown(visible.size());
+	std::vector<uint8> kept(visible.size() * stripCount, 0);
+	std::vector<uint8> reached(visible.size() * stripCount, 0);
+	size_t before = 0;
+	for (size_t i = 0; i < visible.size(); i++) {
+		const VisibleRow& line = visible[i];
+		ShownRow& now = shown[i];
+		now.top = line.top;
+		now.bottom = line.top + line.row->Height() - 1;
+		now.selected = line.row->IsSelected();
+		now.focused = line.row == focusRow;
+		while (before < fShown.size() && fShown[before].top < now.top)
+			before++;
+		ShownRow* was = before < fShown.size() ? &fShown[before] : NULL;
+		if (was == NULL || was->top != now.top || was->bottom != now.bottom
+			|| was->selected != now.selected || was->focused != now.focused) {
+			now.cells.resize(stripCount);
+			continue;
+		}
+		// Its texts' memory serves again.
+		now.cells = std::move(was->cells);
+		for (size_t s = 0; s < stripCount; s++) {
+			ShownCell& cell = now.cells[s];
+			const BRect rect = cellOf(i, s);
+			if (!cell.shown || !wholeIn(rect) || writtenOver.Intersects(rect))
+				continue;
+			BorrowedStringField scratch;
+			const char* text = strips[s].column->DrawnText(
+				line.row->_FieldToRead(strips[s].column->LogicalFieldNum(), &scratch));
+			if (text != NULL && cell.text == text
+				&& cell.color == strips[s].column->TextColor(line.row)) {
+				kept[i * stripCount + s] = 1;
+			}
+		}
+	}
+
 	size_t laid = 0;
 	auto layDown = [&](size_t end) {
 		end = std::min(end, visible.size());
@@ -147,12 +209,30 @@ void RowView::_DrawRows(BRect updateRect, int32 first, int32 last)
 			const VisibleRow& line = visible[laid];
 			BRect band(updateRect.left, line.top, updateRect.right,
 				line.top + line.row->Height() - 1);
+			// Around the cells left as they are, and the grid beside them,
+			// which is drawn over whatever lies under it.
+			bool keeps = false;
+			BRegion open;
+			for (size_t s = 0; s < stripCount; s++) {
+				if (!kept[laid * stripCount + s])
+					continue;
+				if (!keeps)
+					open.Set(band & updateRect);
+				keeps = true;
+				BRect cell = cellOf(laid, s);
+				cell.right = strips[s].right;
+				open.Exclude(cell);
+			}
+			if (keeps)
+				ConstrainClippingRegion(&open);
 			_FillBackground(band & updateRect);
 			SetDrawingMode(mode);
 			if (line.row->IsSelected()) {
 				SetHighColor(SelectionColor());
 				FillRect(band);
 			}
+			if (keeps)
+				ConstrainClippingRegion(NULL);
 		}
 		const VisibleRow& last = visible[end - 1];
 		float to = std::min(updateRect.bottom, last.top + last.row->Height() - 1);
@@ -173,32 +253,65 @@ void RowView::_DrawRows(BRect updateRect, int32 first, int32 last)
 		const size_t chunkEnd = std::min(visible.size(), chunk + kChunk);
 		layDown(chunkEnd + reach);
 		SetDrawingMode(B_OP_OVER);
-		for (const Strip& strip : strips) {
-			BRegion clip(BRect(strip.left, updateRect.top, strip.right - 1, updateRect.bottom));
-			ConstrainClippingRegion(&clip);
+		for (size_t s = 0; s < stripCount; s++) {
+			const Strip& strip = strips[s];
+			BRegion stripClip(BRect(strip.left, updateRect.top, strip.right - 1,
+				updateRect.bottom));
+			ConstrainClippingRegion(&stripClip);
 			int32 fieldIndex = strip.column->LogicalFieldNum();
 			BorrowedStringField scratch;
 			for (size_t i = chunk; i < chunkEnd; i++) {
+				if (kept[i * stripCount + s])
+					continue;
 				const VisibleRow& line = visible[i];
-				SetHighColor(strip.column->TextColor(line.row));
-				strip.column->DrawField(line.row->_FieldToRead(fieldIndex, &scratch),
-					BRect(strip.left, line.top, strip.right - 1,
-						line.top + line.row->Height() - 1), this);
+				const rgb_color color = strip.column->TextColor(line.row);
+				SetHighColor(color);
+				BField* field = line.row->_FieldToRead(fieldIndex, &scratch);
+				const char* text = strip.column->DrawnText(field);
+				const BRect rect = cellOf(i, s);
+				TakeOwnDrawing(this);
+				strip.column->DrawField(field, rect, this);
+				const BRect ink = TakeOwnDrawing(this);
+				const bool inside = !ink.IsValid()
+					|| (ink.top >= rect.top - 0.5f && ink.bottom <= rect.bottom + 0.5f);
+				ShownCell& cell = shown[i].cells[s];
+				cell.shown = text != NULL && inside && !reached[i * stripCount + s]
+					&& wholeIn(rect);
+				if (cell.shown) {
+					cell.text = text;
+					cell.color = color;
+				}
+				if (inside)
+					continue;
+				// The cells its ink reaches do not count as shown; where one
+				// was left as it is, the next pass draws them and this cell
+				// again, in the order of a whole drawing.
+				bool reachesKept = false;
+				for (size_t j = 0; j < visible.size(); j++) {
+					const BRect other = cellOf(j, s);
+					if (j == i || other.bottom < ink.top || other.top > ink.bottom)
+						continue;
+					reached[j * stripCount + s] = 1;
+					shown[j].cells[s].shown = false;
+					reachesKept |= kept[j * stripCount + s] != 0;
+				}
+				if (reachesKept)
+					Invalidate(rect | ink);
 			}
 			ConstrainClippingRegion(NULL);
 		}
 	}
 
-	BRow* focusRow = fList->fFocusRow;
-	if (IsFocus() && focusRow != NULL) {
+	if (focusRow != NULL) {
 		for (const VisibleRow& line : visible) {
 			if (line.row != focusRow)
 				continue;
 			SetHighColor(ControlLook::FocusColor());
-			StrokeRect(BRect(0, line.top, Bounds().right, line.top + line.row->Height() - 1));
+			StrokeRect(BRect(0, line.top, bounds.right, line.top + line.row->Height() - 1));
 		}
 	}
 	PopState();
+	fShown.swap(shown);
 }
 
 
@@ -376,6 +489,7 @@ void RowView::MessageReceived(BMessage* message)
 
 void RowView::FrameResized(float width, float height)
 {
+	fShown.clear();
 	fList->_ContentResized();
 }
 

@@ -3,6 +3,10 @@
 
 #include <interface/View.h>
 
+#include <string>
+#include <vector>
+
+class BColumn;
 class BColumnListView;
 
 namespace BPrivate {
@@ -27,6 +31,34 @@ public:
 	static	rgb_color		GridColor();
 
 private:
+	// A visible column that reaches into what is drawn, with its edges.
+	struct Strip {
+		BColumn*		column;
+		float			left;
+		float			right;
+		alignment		align;
+
+		bool operator==(const Strip& other) const
+		{
+			return column == other.column && left == other.left && right == other.right
+				&& align == other.align;
+		}
+	};
+	// What a cell showed when it was last drawn whole.
+	struct ShownCell {
+		std::string		text;
+		rgb_color		color;
+		bool			shown = false;
+	};
+	// A row of cells as last drawn, at its place in the view.
+	struct ShownRow {
+		float			top;
+		float			bottom;
+		bool			selected;
+		bool			focused;
+		std::vector<ShownCell> cells;	// a strip each
+	};
+
 			void			_DrawRows(BRect updateRect, int32 first, int32 last);
 			void			_FillBackground(BRect rect);
 			// The row index under where, or -1.
@@ -35,6 +67,10 @@ private:
 
 			BColumnListView* fList;		// the parent
 			bool			fTracking;	// a button went down over the rows
+			// What the last drawing of rows showed, in these strips and font.
+			std::vector<ShownRow> fShown;
+			std::vector<Strip> fShownStrips;
+			BFont			fShownFont;
 };
 
 }	// namespace BPrivate

@@ -170,6 +170,12 @@ float BStringColumn::GetPreferredWidth(BField* field, BView* parent) const
 }
 
 
+const char* BStringColumn::DrawnText(BField* field) const
+{
+	return TextOf(field);
+}
+
+
 bool BStringColumn::AcceptsField(const BField* field) const
 {
 	return dynamic_cast<const BStringField*>(field) != NULL;

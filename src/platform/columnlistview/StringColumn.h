@@ -21,6 +21,7 @@ public:
 	virtual	int				CompareFields(BField* field1, BField* field2);
 	virtual	float			GetPreferredWidth(BField* field, BView* parent) const;
 	virtual	bool			AcceptsField(const BField* field) const;
+	virtual	const char*		DrawnText(BField* field) const;
 
 private:
 			// Answers the width of what it leaves in shortened.

@@ -39,19 +39,6 @@ bool UniformRows::AllOf(const QRect& area, uint32 color) const
 	return true;
 }
 
-uint64 UniformRows::_Meeting(int left, int right) const
-{
-	return _Blocks(left >> fShift, right >> fShift);
-}
-
-// The last block ends at the row's end, which may come before its size.
-uint64 UniformRows::_Covered(int left, int right) const
-{
-	const int first = (left + (1 << fShift) - 1) >> fShift;
-	const int last = right >= fWidth - 1 ? (fWidth - 1) >> fShift : ((right + 1) >> fShift) - 1;
-	return _Blocks(first, last);
-}
-
 // Without a processor's population count (the build is plain x86-64):
 // only a colour change of a row asks.
 int UniformRows::_Count(uint64 blocks)

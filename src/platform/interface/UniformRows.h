@@ -41,9 +41,18 @@ private:
 		uint64		differing = 0;	// a bit a block
 	};
 
-	// The blocks that pixels left to right meet, and those they cover.
-			uint64			_Meeting(int left, int right) const;
-			uint64			_Covered(int left, int right) const;
+	// The blocks that pixels left to right meet, and those they cover (the
+	// last block ends at the row's end, which may come before its size).
+			uint64			_Meeting(int left, int right) const
+							{
+								return _Blocks(left >> fShift, right >> fShift);
+							}
+			uint64			_Covered(int left, int right) const
+							{
+								return _Blocks((left + (1 << fShift) - 1) >> fShift,
+									right >= fWidth - 1 ? (fWidth - 1) >> fShift
+										: ((right + 1) >> fShift) - 1);
+							}
 	static	uint64			_Blocks(int first, int last)
 							{
 								return first > last ? 0

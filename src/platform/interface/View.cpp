@@ -1025,8 +1025,17 @@ const BRegion& BView::_DrawingClip(const BRegion& base, BPoint origin) const
 
 void BView::_FinishCanvas(const Canvas& canvas) const
 {
-	if (!canvas.Touched().isEmpty())
-		fWindow->_Drawn(ClippingRectOf(canvas.Touched()));
+	const QRect& touched = canvas.Touched();
+	if (touched.isEmpty())
+		return;
+	fWindow->_Drawn(ClippingRectOf(touched));
+	if (!fWindow->fWrittenOver.empty()) {
+		BRegion clip;
+		clip.fData->region = canvas.Clip();
+		fWindow->_Written(this, ClippingRectOf(touched), &clip);
+	}
+	const BRect drawn = BPrivate::RectOf(touched);
+	fOwnDrawing = fOwnDrawing.IsValid() ? fOwnDrawing | drawn : drawn;
 }
 
 void BView::StrokeLine(BPoint toPoint, const pattern& p)
@@ -1394,8 +1403,11 @@ void BView::Invalidate(BRect rect)
 		return;
 	QRect pixels = PixelRect(rect.OffsetByCopy(_OriginInWindow()))
 		& QRectOf(_ContentRect());
-	if (!pixels.isEmpty())
-		fWindow->_InvalidatePixels(ClippingRectOf(pixels));
+	if (pixels.isEmpty())
+		return;
+	fWindow->_InvalidatePixels(ClippingRectOf(pixels));
+	// Asked for, it is drawn anew: nothing there is left as it is.
+	fWindow->_Written(NULL, ClippingRectOf(pixels), NULL);
 }
 
 void BView::Invalidate(const BRegion* region)
@@ -1407,6 +1419,15 @@ void BView::Invalidate(const BRegion* region)
 	area.fData->region = region->fData->region.translated(PixelOf(origin.x), PixelOf(origin.y))
 		& QRectOf(_ContentRect());
 	fWindow->_Invalidate(area);
+	if (!area.fData->region.isEmpty())
+		fWindow->_Written(NULL, ClippingRectOf(area.fData->region.boundingRect()), &area);
+}
+
+BRect BPrivate::TakeOwnDrawing(BView* view)
+{
+	BRect drawn = view->fOwnDrawing;
+	view->fOwnDrawing = BRect();
+	return drawn.IsValid() ? drawn.OffsetByCopy(-view->_OriginInWindow()) : drawn;
 }
 
 void BPrivate::ScrollViewPixels(BView* view, int32 dx, int32 dy)

@@ -24,6 +24,8 @@ void ScrollViewPixels(BView* view, int32 dx, int32 dy);
 const BFont& CurrentFont(const BView* view);
 void DrawMeasuredString(BView* view, const char* string, int32 length, BPoint where,
 	float width);
+BRect TakeOwnDrawing(BView* view);
+BRect TakeWrittenOver(BView* view);
 }
 
 struct escapement_delta {
@@ -276,6 +278,8 @@ private:
 	friend const BFont& BPrivate::CurrentFont(const BView* view);
 	friend void BPrivate::DrawMeasuredString(BView* view, const char* string, int32 length,
 		BPoint where, float width);
+	friend BRect BPrivate::TakeOwnDrawing(BView* view);
+	friend BRect BPrivate::TakeWrittenOver(BView* view);
 
 	struct State {
 		rgb_color			high;
@@ -359,6 +363,9 @@ private:
 			// a few (the columns of a list).
 	mutable	std::vector<DrawingClip> fDrawingClips;
 	mutable	size_t			fNextDrawingClip = 0;	// the one to replace
+			// What this view's drawing wrote since TakeOwnDrawing, in window
+			// pixels; invalid where nothing was.
+	mutable	BRect			fOwnDrawing;
 };
 
 #endif

@@ -7,6 +7,7 @@
 
 #include <functional>
 
+class BRect;
 class BView;
 
 namespace BPrivate {
@@ -25,6 +26,17 @@ void ScrollViewPixels(BView* view, int32 dx, int32 dy);
 // once a change. The call asks for a pass itself. Without a window update
 // is called at once; a view that leaves its window takes its call along.
 void CallBeforeNextPass(BView* view, std::function<void()> update);
+
+// What anything but view's own drawing has written over view's pixels since
+// the last call (other views' drawing, pixels moved, the window's pixels made
+// anew), as a rectangle in view's coordinates, invalid where nothing was: for
+// a view that leaves what it would draw the same as it is. The first call,
+// and a call after view has moved in its window, answer all of view.
+BRect TakeWrittenOver(BView* view);
+
+// What view's own drawing has written since the last call, as a rectangle
+// in view's coordinates, invalid where nothing was.
+BRect TakeOwnDrawing(BView* view);
 
 }	// namespace BPrivate
 

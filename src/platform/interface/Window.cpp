@@ -684,6 +684,7 @@ void BWindow::_ResizeContent(float width, float height)
 				(size_t)common.width() * 4);
 		}
 		fSurface->uniform.Changed(common);
+		_Written(NULL, ClippingRectOf(image.rect()), NULL);
 		fSurface->image = image;
 		fSurface->shown.Clear();
 		// Everything is drawn anew.
@@ -916,6 +917,8 @@ void BWindow::_ViewRemoved(BView* view)
 		view), fPointerListeners.end());
 	fBeforePass.erase(std::remove_if(fBeforePass.begin(), fBeforePass.end(),
 		[view](const auto& call) { return call.first == view; }), fBeforePass.end());
+	fWrittenOver.erase(std::remove_if(fWrittenOver.begin(), fWrittenOver.end(),
+		[view](const WrittenOver& over) { return over.view == view; }), fWrittenOver.end());
 }
 
 BView* BWindow::_NavigationTarget(BView* from, bool forward) const
@@ -1161,7 +1164,48 @@ void BWindow::_ApplyPendingScroll()
 		return;
 	surface.ring.Move(&surface.image, area, offset);
 	surface.uniform.Changed(area);
+	_Written(NULL, ClippingRectOf(area), NULL);
 	surface.shown.Scroll(area, offset);
+}
+
+void BWindow::_Written(const BView* by, clipping_rect box, const BRegion* clip)
+{
+	for (WrittenOver& over : fWrittenOver) {
+		if (over.view == by)
+			continue;
+		QRect part = QRectOf(box) & QRectOf(over.area);
+		if (part.isEmpty())
+			continue;
+		if (clip != NULL) {
+			part = (clip->fData->region & part).boundingRect();
+			if (part.isEmpty())
+				continue;
+		}
+		BRect written = BPrivate::RectOf(part);
+		over.pixels = over.pixels.IsValid() ? over.pixels | written : written;
+	}
+}
+
+BRect BPrivate::TakeWrittenOver(BView* view)
+{
+	BWindow* window = view->Window();
+	if (window == NULL)
+		return view->Bounds();
+	const BPoint origin = view->_OriginInWindow();
+	const clipping_rect area = view->_ContentRect();
+	for (BWindow::WrittenOver& over : window->fWrittenOver) {
+		if (over.view != view)
+			continue;
+		BRect written = over.pixels;
+		over.pixels = BRect();
+		if (QRectOf(over.area) != QRectOf(area)) {
+			over.area = area;
+			return view->Bounds();
+		}
+		return written.IsValid() ? written.OffsetByCopy(-origin.x, -origin.y) : written;
+	}
+	window->fWrittenOver.push_back(BWindow::WrittenOver{ view, area, BRect() });
+	return view->Bounds();
 }
 
 void BWindow::_Drawn(clipping_rect pixels)
@@ -1242,6 +1286,11 @@ void BWindow::_DrawView(BView* view, const BRegion& dirty)
 			canvas.SetClip(own);
 			canvas.SetColors(view->fViewColor, view->fViewColor);
 			canvas.FillPixels(own.boundingRect(), B_SOLID_HIGH);
+			if (!canvas.Touched().isEmpty()) {
+				BRegion filled;
+				filled.fData->region = own;
+				_Written(view, ClippingRectOf(canvas.Touched()), &filled);
+			}
 		}
 		if (view->fFlags & B_WILL_DRAW) {
 			view->fInUpdate = true;

@@ -22,6 +22,7 @@ namespace BPrivate {
 class TestInterface;
 class WindowSurface;
 void CallBeforeNextPass(BView* view, std::function<void()> update);
+BRect TakeWrittenOver(BView* view);
 }
 
 // A window: a looper with a tree of views, drawn into an image of its own
@@ -174,6 +175,7 @@ private:
 	friend class BButton;
 	friend class BPrivate::TestInterface;
 	friend void BPrivate::CallBeforeNextPass(BView* view, std::function<void()> update);
+	friend BRect BPrivate::TakeWrittenOver(BView* view);
 
 	struct Shortcut {
 		uint32				key;		// lower case
@@ -197,6 +199,9 @@ private:
 			void			_Invalidate(const BRegion& region);
 			void			_InvalidatePixels(clipping_rect pixels);
 			void			_Drawn(clipping_rect pixels);
+			// by (NULL: the window itself) wrote pixels inside the box
+			// (window pixels) and clip, for TakeWrittenOver.
+			void			_Written(const BView* by, clipping_rect box, const BRegion* clip);
 			// Moves the pixels of area (window pixels) by offset, at the next
 			// pass or before anything else draws; what is uncovered becomes
 			// dirty. Many moves of one area between two passes cost one.
@@ -262,6 +267,14 @@ private:
 			BView*			fMouseCapture;		// the view holding a mouse event mask
 			std::vector<BView*> fPointerListeners;	// SetEventMask(B_POINTER_EVENTS)
 			std::vector<std::pair<BView*, std::function<void()>>> fBeforePass;
+	// The views that ask TakeWrittenOver: what others wrote over each since,
+	// in window pixels, and where the view was then.
+	struct WrittenOver {
+		BView*				view;
+		clipping_rect		area;		// the view's, in window pixels
+		BRect				pixels;		// invalid where nothing was
+	};
+			std::vector<WrittenOver> fWrittenOver;
 };
 
 #endif

@@ -679,6 +679,122 @@ TEST_F(ColumnListWindowTest, LargePresentsFromTheWindowsMemoryMatchAFullRedraw)
 }
 
 
+// A list following a flood leaves the cells that would show what they show
+// already as they are: what it shows must be what a full redraw shows (an
+// explicit Invalidate draws every cell), through selections, the focus
+// mark, a view that covered the list for a while, a column made narrower,
+// and rows too low for their text, whose ink reaches the rows beside them.
+TEST_F(ColumnListWindowTest, CellsLeftAsTheyAreMatchAFullRedraw)
+{
+	Locked(fWindow, [&] {
+		CountingColumn* counting = new CountingColumn;
+		fList->AddColumn(counting, 6);
+		fList->MoveColumn(counting, 0);
+	});
+	AddRows(40);
+	Show();
+	// The rows wholly in sight, under the titles.
+	int visibleRows = 0;
+	Locked(fWindow, [&] {
+		BRect rect;
+		fList->GetRowRect(fList->RowAt(0, NULL), &rect);
+		visibleRows = (int)((fWindow->Bounds().Height() - rect.top) / (rect.Height() + 1));
+		fList->ScrollTo(fList->RowAt(39, NULL));
+	});
+	Settle();
+
+	// More rows than are in sight, every other one height high, all of them
+	// alike but for their message.
+	auto flood = [&](float height) {
+		Locked(fWindow, [&] {
+			for (int i = 0; i < 2 * visibleRows + 5; i++) {
+				int32 n = fList->CountRows(NULL);
+				BRow* row = MakeRow({ "t", "user", "info", "host", "p",
+					"message " + std::to_string(n), "same" }, i % 2 == 0 ? height : 16);
+				fList->AddRow(row, NULL);
+				fList->ScrollTo(row);
+			}
+		});
+		Settle();
+	};
+	auto expectAsRedrawn = [&](const char* step) {
+		SCOPED_TRACE(step);
+		std::unique_ptr<BBitmap> left(TestInterface::WindowImage(fWindow));
+		CountingColumn::fDrawn = 0;
+		Locked(fWindow, [&] { fList->Invalidate(); });
+		Settle();
+		// A redraw of every cell, the counting column's too.
+		EXPECT_GE(CountingColumn::fDrawn, visibleRows);
+		std::unique_ptr<BBitmap> redrawn(TestInterface::WindowImage(fWindow));
+		ASSERT_NE(left, nullptr);
+		ASSERT_NE(redrawn, nullptr);
+		EXPECT_EQ(DifferingPixels(left.get(), redrawn.get()), 0);
+	};
+
+	flood(16);
+	flood(16);
+	expectAsRedrawn("a flood");
+	// The counting column's cells showed "same" already.
+	CountingColumn::fDrawn = 0;
+	flood(16);
+	EXPECT_LT(CountingColumn::fDrawn, visibleRows / 2);
+	expectAsRedrawn("a flood again");
+
+	Locked(fWindow, [&] { fList->SelectAll(); });
+	Settle();
+	flood(16);
+	expectAsRedrawn("all selected");
+	Locked(fWindow, [&] { fList->DeselectAll(); });
+	flood(16);
+	expectAsRedrawn("none selected");
+
+	Locked(fWindow, [&] {
+		fList->MakeFocus(true);
+		fList->SetFocusRow(fList->CountRows(NULL) - 3, false);
+	});
+	Settle();
+	flood(16);
+	expectAsRedrawn("the focus mark");
+
+	const rgb_color coverColor = make_color(200, 40, 40);
+	auto covered = [&] {
+		std::unique_ptr<BBitmap> image(TestInterface::WindowImage(fWindow));
+		int pixels = 0;
+		for (int y = 0; y <= (int)image->Bounds().bottom; y++) {
+			for (int x = 0; x <= (int)image->Bounds().right; x++)
+				pixels += SameRGB(PixelOf(image.get(), x, y), coverColor);
+		}
+		return pixels;
+	};
+	BView* cover = new BView(BRect(30, 60, 400, 140), "cover", B_FOLLOW_NONE, B_WILL_DRAW);
+	Locked(fWindow, [&] {
+		cover->SetViewColor(coverColor);
+		fWindow->AddChild(cover);
+	});
+	Settle();
+	ASSERT_GT(covered(), 0);
+	Locked(fWindow, [&] {
+		fWindow->RemoveChild(cover);
+		delete cover;
+	});
+	Settle();
+	flood(16);
+	EXPECT_EQ(covered(), 0);
+	expectAsRedrawn("a view that covered the list");
+
+	Locked(fWindow, [&] { fList->ColumnAt(1)->SetWidth(45); });
+	Settle();
+	flood(16);
+	expectAsRedrawn("a narrower column");
+
+	flood(6);
+	flood(6);
+	expectAsRedrawn("rows too low for their text");
+	flood(16);
+	expectAsRedrawn("rows as high as their text after them");
+}
+
+
 TEST_F(ColumnListWindowTest, ColumnMenuHidesAndShowsColumns)
 {
 	AddRows(3);
