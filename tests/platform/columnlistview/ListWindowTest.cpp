@@ -274,6 +274,17 @@ public:
 
 std::atomic<int> CountingColumn::fDrawn{ 0 };
 
+
+// A counting column first, bound to field 6.
+void AddCountingColumn(BWindow* window, BColumnListView* list)
+{
+	Locked(window, [&] {
+		CountingColumn* counting = new CountingColumn;
+		list->AddColumn(counting, 6);
+		list->MoveColumn(counting, 0);
+	});
+}
+
 }	// namespace
 
 
@@ -486,11 +497,7 @@ TEST_F(ColumnListWindowTest, CopyPutsTheSelectedRowsOnTheClipboard)
 
 TEST_F(ColumnListWindowTest, OnlyTheRowsInSightAreDrawn)
 {
-	Locked(fWindow, [&] {
-		CountingColumn* counting = new CountingColumn;
-		fList->AddColumn(counting, 6);
-		fList->MoveColumn(counting, 0);
-	});
+	AddCountingColumn(fWindow, fList);
 	AddRows(100000);
 	Show();
 	int visibleRows = 0;
@@ -532,11 +539,7 @@ TEST_F(ColumnListWindowTest, OnlyTheRowsInSightAreDrawn)
 // several scrolls between two passes, scrolls back and partial rows.
 TEST_F(ColumnListWindowTest, RowsScrolledByCopyMatchAFullRedraw)
 {
-	Locked(fWindow, [&] {
-		CountingColumn* counting = new CountingColumn;
-		fList->AddColumn(counting, 6);
-		fList->MoveColumn(counting, 0);
-	});
+	AddCountingColumn(fWindow, fList);
 	AddRows(40);
 	Show();
 	Locked(fWindow, [&] {
@@ -686,11 +689,7 @@ TEST_F(ColumnListWindowTest, LargePresentsFromTheWindowsMemoryMatchAFullRedraw)
 // and rows too low for their text, whose ink reaches the rows beside them.
 TEST_F(ColumnListWindowTest, CellsLeftAsTheyAreMatchAFullRedraw)
 {
-	Locked(fWindow, [&] {
-		CountingColumn* counting = new CountingColumn;
-		fList->AddColumn(counting, 6);
-		fList->MoveColumn(counting, 0);
-	});
+	AddCountingColumn(fWindow, fList);
 	AddRows(40);
 	Show();
 	// The rows wholly in sight, under the titles.
