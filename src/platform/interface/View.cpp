@@ -1028,7 +1028,10 @@ void BView::_FinishCanvas(const Canvas& canvas) const
 	const QRect& touched = canvas.Touched();
 	if (touched.isEmpty())
 		return;
-	fWindow->_Drawn(ClippingRectOf(touched));
+	// An update pass presents all it repairs, taken before the views draw,
+	// and what they draw meanwhile stays inside it.
+	if (!fInUpdate)
+		fWindow->_Drawn(ClippingRectOf(touched));
 	if (!fWindow->fWrittenOver.empty()) {
 		BRegion clip;
 		clip.fData->region = canvas.Clip();
