@@ -62,19 +62,6 @@ inline uint32 Lerp(uint32 destination, uint32 source, int weight)
 		Mix(BlueOf(destination), BlueOf(source), weight));
 }
 
-// Lerp's result without its branches: two channels at a time, each
-// (d * (255 - w) + s * w + 127) / 255 with the division done exactly by
-// shifts, which fits a channel pair in 32 bits.
-inline uint32 Blend(uint32 destination, uint32 source, uint32 weight)
-{
-	auto pair = [weight](uint32 d, uint32 s) {
-		uint32 t = d * (255 - weight) + s * weight + 0x007f007f;
-		return ((t + 0x00010001 + ((t >> 8) & 0x00ff00ff)) >> 8) & 0x00ff00ff;
-	};
-	return pair(destination & 0x00ff00ff, source & 0x00ff00ff)
-		| (pair((destination >> 8) & 0x00ff00ff, (source >> 8) & 0x00ff00ff) << 8);
-}
-
 inline bool IsSolidHigh(const pattern& p)
 {
 	return std::all_of(std::begin(p.data), std::end(p.data), [](uint8 row) { return row == 0xff; });
@@ -648,13 +635,12 @@ bool Canvas::_KeptTextOver(TextCoverage& kept, QPoint pen)
 	const int width = kept.ink.width();
 	if (kept.over.empty() || kept.background != background || kept.color != fHigh
 		|| kept.opaque != opaque) {
-		kept.over.resize((size_t)width * kept.ink.height());
+		// The text laid over its background, as over the window.
+		kept.over.assign((size_t)width * kept.ink.height(), background);
+		const CoverageBlend blend = FastestCoverageBlend();
 		for (int y = 0; y < kept.ink.height(); y++) {
-			const uint8* coverage = kept.bytes.data() + y * kept.stride;
-			for (int x = 0; x < width; x++) {
-				kept.over[(size_t)y * width + x] = coverage[x] == 0 ? background
-					: Blend(background, fHigh, coverage[x]) | opaque;
-			}
+			blend(kept.over.data() + (size_t)y * width, kept.bytes.data() + y * kept.stride,
+				width, fHigh, opaque);
 		}
 		kept.background = background;
 		kept.color = fHigh;
