@@ -54,15 +54,7 @@ void BTitledColumn::GetColumnName(BString* into) const
 
 void BTitledColumn::DrawString(const char* text, BView* targetView, BRect rect, float width)
 {
-	BFont font;
-	targetView->GetFont(&font);
-	DrawString(text, targetView, rect, width, font);
-}
-
-
-void BTitledColumn::DrawString(const char* text, BView* targetView, BRect rect, float width,
-	const BFont& font)
-{
+	const BFont& font = BPrivate::CurrentFont(targetView);
 	if (width < 0)
 		width = font.StringWidth(text);
 	targetView->DrawString(text, _PlaceOf(rect, width, font));

@@ -23,9 +23,6 @@ public:
 	// width is the text's width in the view's font, when the caller knows it.
 			void			DrawString(const char* text, BView* targetView, BRect rect,
 								float width = -1);
-	// The same, for a caller that has the view's font at hand already.
-			void			DrawString(const char* text, BView* targetView, BRect rect,
-								float width, const BFont& font);
 
 	// The room left and right of a cell's text.
 	static	constexpr float	kTextMargin = 5.0f;
