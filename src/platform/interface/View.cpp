@@ -1032,11 +1032,7 @@ void BView::_FinishCanvas(const Canvas& canvas) const
 	// and what they draw meanwhile stays inside it.
 	if (!fInUpdate)
 		fWindow->_Drawn(ClippingRectOf(touched));
-	if (!fWindow->fWrittenOver.empty()) {
-		BRegion clip;
-		clip.fData->region = canvas.Clip();
-		fWindow->_Written(this, ClippingRectOf(touched), &clip);
-	}
+	fWindow->_Written(this, canvas);
 	const BRect drawn = BPrivate::RectOf(touched);
 	fOwnDrawing = fOwnDrawing.IsValid() ? fOwnDrawing | drawn : drawn;
 }

@@ -1186,6 +1186,15 @@ void BWindow::_Written(const BView* by, clipping_rect box, const BRegion* clip)
 	}
 }
 
+void BWindow::_Written(const BView* by, const BPrivate::Canvas& canvas)
+{
+	if (fWrittenOver.empty() || canvas.Touched().isEmpty())
+		return;
+	BRegion clip;
+	clip.fData->region = canvas.Clip();
+	_Written(by, ClippingRectOf(canvas.Touched()), &clip);
+}
+
 BRect BPrivate::TakeWrittenOver(BView* view)
 {
 	BWindow* window = view->Window();
@@ -1286,11 +1295,7 @@ void BWindow::_DrawView(BView* view, const BRegion& dirty)
 			canvas.SetClip(own);
 			canvas.SetColors(view->fViewColor, view->fViewColor);
 			canvas.FillPixels(own.boundingRect(), B_SOLID_HIGH);
-			if (!canvas.Touched().isEmpty()) {
-				BRegion filled;
-				filled.fData->region = own;
-				_Written(view, ClippingRectOf(canvas.Touched()), &filled);
-			}
+			_Written(view, canvas);
 		}
 		if (view->fFlags & B_WILL_DRAW) {
 			view->fInUpdate = true;

@@ -19,6 +19,7 @@ class BMessage;
 class BView;
 
 namespace BPrivate {
+class Canvas;
 class TestInterface;
 class WindowSurface;
 void CallBeforeNextPass(BView* view, std::function<void()> update);
@@ -202,6 +203,8 @@ private:
 			// by (NULL: the window itself) wrote pixels inside the box
 			// (window pixels) and clip, for TakeWrittenOver.
 			void			_Written(const BView* by, clipping_rect box, const BRegion* clip);
+			// The same for what canvas painted.
+			void			_Written(const BView* by, const BPrivate::Canvas& canvas);
 			// Moves the pixels of area (window pixels) by offset, at the next
 			// pass or before anything else draws; what is uncovered becomes
 			// dirty. Many moves of one area between two passes cost one.
